@@ -1,0 +1,60 @@
+#include "scene/Move.h"
+
+#include "scene/Check.h"
+#include "scene/Scene.h"
+
+namespace {
+
+bool onBoard(int coordinate) { return coordinate >= 0 && coordinate <= 7; }
+
+std::string squareText(int x, int y) {
+  return {static_cast<char>('A' + x), static_cast<char>('1' + y)};
+}
+
+}  // namespace
+
+Move::Move(int fromX, int fromY, int toX, int toY, MoveType type,
+           std::unique_ptr<Scene> resultScene, std::optional<PieceType> promoteTo)
+    : fromX_(static_cast<std::int8_t>(fromX)),
+      fromY_(static_cast<std::int8_t>(fromY)),
+      toX_(static_cast<std::int8_t>(toX)),
+      toY_(static_cast<std::int8_t>(toY)),
+      type_(type),
+      promoteTo_(promoteTo),
+      resultScene_(std::move(resultScene)) {
+  CHECK(onBoard(fromX) && onBoard(fromY));
+  CHECK(onBoard(toX) && onBoard(toY));
+  CHECK(!promoteTo || *promoteTo == PieceType::QUEEN || *promoteTo == PieceType::ROOK ||
+        *promoteTo == PieceType::BISHOP || *promoteTo == PieceType::KNIGHT);
+}
+
+Move::Move(Move&&) noexcept = default;
+Move& Move::operator=(Move&&) noexcept = default;
+Move::~Move() = default;
+
+std::string Move::toString() const {
+  std::string text = "from: " + squareText(fromX_, fromY_) + ", to: " + squareText(toX_, toY_) +
+                     ", movetype: " + std::string(::toString(type_)) +
+                     ", next scene known: " + (resultScene_ ? "yes" : "no") + ", ";
+  if (promoteTo_) text += "promotes to: " + std::string(::toString(*promoteTo_));
+  return text;
+}
+
+void Move::setResultScene(std::unique_ptr<Scene> scene) {
+  CHECK(!resultScene_);
+  resultScene_ = std::move(scene);
+}
+
+Piece* Move::getMovedPiece() const {
+  CHECK(resultScene_);
+  return resultScene_->getPiece(toX_, toY_);
+}
+
+bool Move::matches(const Move& other, bool ignoreScene, bool ignorePromotion) const {
+  if (fromX_ != other.fromX_ || fromY_ != other.fromY_ || toX_ != other.toX_ ||
+      toY_ != other.toY_ || type_ != other.type_)
+    return false;
+  if (!ignoreScene && resultScene_ != other.resultScene_) return false;
+  if (!ignorePromotion && promoteTo_ != other.promoteTo_) return false;
+  return true;
+}

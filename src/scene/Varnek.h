@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "scene/Color.h"
+#include "scene/PieceType.h"
+
+class Move;
+
+// Notation helpers shared by every subsystem.
+namespace Varnek {
+
+// BLACK for WHITE, WHITE for anything else.
+Color opposite(Color color);
+
+// The one-letter name of a piece type: p r n b q k, upper-case on request.
+std::string pieceLetter(PieceType type, bool upper);
+
+// The move in coordinate form (e2e4, e7e8q, e1g1) for the protocol, the console and the opening
+// book, or in display form (e2 to e4, e7 to e8q, O-O) for the console and test transcripts.
+std::string moveToText(const Move& move, bool coordinate);
+
+// Whether the list holds a move with the same squares, move type and promotion piece type.
+bool containsMove(const Move& move, const std::vector<Move*>& moves);
+
+}  // namespace Varnek
