@@ -19,11 +19,6 @@ void Board::checkList(std::size_t size, const Piece* first, bool white) {
 
 void Board::place(Piece* piece) { grid_[piece->getY() * 8 + piece->getX()] = piece; }
 
-Piece* Board::getPiece(int x, int y) const {
-  CHECK(onBoard(x, y));
-  return grid_[y * 8 + x];
-}
-
 void Board::removePiece(int x, int y) {
   CHECK(y == 3 || y == 4);
   CHECK(getPiece(x, y));

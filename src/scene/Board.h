@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "scene/Check.h"
+
 class Move;
 class Piece;
 
@@ -15,7 +17,10 @@ class Board {
   template <typename PieceList>
   Board(const PieceList& white, const PieceList& black);
 
-  Piece* getPiece(int x, int y) const;
+  Piece* getPiece(int x, int y) const {
+    CHECK(((x | y) & ~7) == 0);  // both in 0..7
+    return grid_[y * 8 + x];
+  }
   // Empties the square of a pawn captured en passant.
   void removePiece(int x, int y);
   // The destination takes the source's piece, dropping whatever stood there.

@@ -5,8 +5,8 @@
 // status 1. Checks stay on in every build type.
 
 namespace Varnek {
-[[noreturn]] void checkFailed(const char* condition, const char* file, int line,
-                              const char* function);
+[[noreturn, gnu::cold]] void checkFailed(const char* condition, const char* file, int line,
+                                         const char* function);
 }  // namespace Varnek
 
 #define CHECK(condition)                                               \

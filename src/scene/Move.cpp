@@ -5,32 +5,13 @@
 
 namespace {
 
-bool onBoard(int coordinate) { return coordinate >= 0 && coordinate <= 7; }
-
 std::string squareText(int x, int y) {
   return {static_cast<char>('A' + x), static_cast<char>('1' + y)};
 }
 
 }  // namespace
 
-Move::Move(int fromX, int fromY, int toX, int toY, MoveType type,
-           std::unique_ptr<Scene> resultScene, std::optional<PieceType> promoteTo)
-    : fromX_(static_cast<std::int8_t>(fromX)),
-      fromY_(static_cast<std::int8_t>(fromY)),
-      toX_(static_cast<std::int8_t>(toX)),
-      toY_(static_cast<std::int8_t>(toY)),
-      type_(type),
-      promoteTo_(promoteTo),
-      resultScene_(std::move(resultScene)) {
-  CHECK(onBoard(fromX) && onBoard(fromY));
-  CHECK(onBoard(toX) && onBoard(toY));
-  CHECK(!promoteTo || *promoteTo == PieceType::QUEEN || *promoteTo == PieceType::ROOK ||
-        *promoteTo == PieceType::BISHOP || *promoteTo == PieceType::KNIGHT);
-}
-
-Move::Move(Move&&) noexcept = default;
-Move& Move::operator=(Move&&) noexcept = default;
-Move::~Move() = default;
+void SceneDeleter::operator()(Scene* scene) const { delete scene; }
 
 std::string Move::toString() const {
   std::string text = "from: " + squareText(fromX_, fromY_) + ", to: " + squareText(toX_, toY_) +
@@ -42,7 +23,7 @@ std::string Move::toString() const {
 
 void Move::setResultScene(std::unique_ptr<Scene> scene) {
   CHECK(!resultScene_);
-  resultScene_ = std::move(scene);
+  resultScene_.reset(scene.release());
 }
 
 Piece* Move::getMovedPiece() const {

@@ -5,22 +5,40 @@
 #include <optional>
 #include <string>
 
+#include "scene/Check.h"
 #include "scene/MoveType.h"
 #include "scene/PieceType.h"
 
 class Piece;
 class Scene;
 
+// Deletes a cached successor; defined with Scene, so that Move needs only its declaration.
+struct SceneDeleter {
+  void operator()(Scene* scene) const;
+};
+using ScenePtr = std::unique_ptr<Scene, SceneDeleter>;
+
 // One move of one side. The squares of a castling move are the king's; an en passant move carries
 // the capturing pawn's squares. A move may cache (and then owns) the scene it leads to; that scene
 // refers back to this very move as its last move.
 class Move {
  public:
-  Move(int fromX, int fromY, int toX, int toY, MoveType type, std::unique_ptr<Scene> resultScene,
-       std::optional<PieceType> promoteTo);
-  Move(Move&&) noexcept;
-  Move& operator=(Move&&) noexcept;
-  ~Move();
+  Move(int fromX, int fromY, int toX, int toY, MoveType type, ScenePtr resultScene,
+       std::optional<PieceType> promoteTo)
+      : Move(fromX, fromY, toX, toY, type, promoteTo) {
+    resultScene_ = std::move(resultScene);
+  }
+  // A move without a cached successor, as move generation and the parsers make them.
+  Move(int fromX, int fromY, int toX, int toY, MoveType type, std::optional<PieceType> promoteTo)
+      : fromX_(static_cast<std::int8_t>(fromX)),
+        fromY_(static_cast<std::int8_t>(fromY)),
+        toX_(static_cast<std::int8_t>(toX)),
+        toY_(static_cast<std::int8_t>(toY)),
+        type_(type),
+        promoteTo_(promoteTo) {
+    CHECK(((fromX | fromY | toX | toY) & ~7) == 0);  // all four in 0..7
+    CHECK(!promoteTo || (*promoteTo != PieceType::PAWN && *promoteTo != PieceType::KING));
+  }
 
   // Debug form: "from: E2, to: E4, movetype: REGULAR, next scene known: no, ".
   std::string toString() const;
@@ -46,5 +64,5 @@ class Move {
   std::int8_t toY_;
   MoveType type_;
   std::optional<PieceType> promoteTo_;
-  std::unique_ptr<Scene> resultScene_;
+  ScenePtr resultScene_;
 };

@@ -8,7 +8,7 @@
 
 namespace {
 
-bool onBoard(int x, int y) { return x >= 0 && x <= 7 && y >= 0 && y <= 7; }
+bool onBoard(int x, int y) { return ((x | y) & ~7) == 0; }
 
 struct Direction {
   int dx;
@@ -149,13 +149,12 @@ bool Piece::equals(const Piece& other) const {
          moveCount_ == other.moveCount_;
 }
 
-void Piece::addMove(const Board& board, std::vector<Move>& moves, int fromX, int fromY, int toX,
+void Piece::addMove(Piece* occupant, std::vector<Move>& moves, int fromX, int fromY, int toX,
                     int toY, MoveType type, std::optional<PieceType> promotion) {
-  CHECK(onBoard(fromX, fromY) && onBoard(toX, toY));
-  moves.emplace_back(fromX, fromY, toX, toY, type, nullptr, promotion);
+  moves.emplace_back(fromX, fromY, toX, toY, type, promotion);
   if (phantom_) return;
   ++possibleMoveCount_;
-  if (Piece* occupant = board.getPiece(toX, toY)) {
+  if (occupant) {
     ++possibleCaptureCount_;
     occupant->addAttacker(*this, promotion);
   }
@@ -166,11 +165,11 @@ bool Piece::tryAddMove(const Board& board, std::vector<Move>& moves, int toX, in
   if (!onBoard(toX, toY)) return true;
   Piece* occupant = board.getPiece(toX, toY);
   if (!occupant) {
-    addMove(board, moves, x_, y_, toX, toY, MoveType::REGULAR, std::nullopt);
+    addMove(nullptr, moves, x_, y_, toX, toY, MoveType::REGULAR, std::nullopt);
     return false;
   }
   if (occupant->color_ != color_) {
-    addMove(board, moves, x_, y_, toX, toY, MoveType::REGULAR, std::nullopt);
+    addMove(occupant, moves, x_, y_, toX, toY, MoveType::REGULAR, std::nullopt);
     return true;
   }
   occupant->addDefender(*this);
@@ -186,13 +185,13 @@ void Piece::addRayMoves(const Board& board, std::vector<Move>& moves, int dx, in
   }
 }
 
-void Piece::addPawnMove(const Board& board, std::vector<Move>& moves, int toX, int toY,
+void Piece::addPawnMove(Piece* occupant, std::vector<Move>& moves, int toX, int toY,
                         MoveType type) {
   if ((y_ == 6 && toY == 7) || (y_ == 1 && toY == 0)) {
     for (PieceType promotion : kPromotionOrder)
-      addMove(board, moves, x_, y_, toX, toY, type, promotion);
+      addMove(occupant, moves, x_, y_, toX, toY, type, promotion);
   } else {
-    addMove(board, moves, x_, y_, toX, toY, type, std::nullopt);
+    addMove(occupant, moves, x_, y_, toX, toY, type, std::nullopt);
   }
 }
 
@@ -211,7 +210,7 @@ void Piece::generatePawnMoves(const Board& board, std::vector<Move>& moves, cons
       int fileDistance = lastMove->getToX() - x_;
       if (doubleStep && !board.getPiece(lastMove->getToX(), passedRow) &&
           lastMove->getToY() == y_ && (fileDistance == 1 || fileDistance == -1)) {
-        addPawnMove(board, moves, lastMove->getToX(), passedRow, MoveType::EN_PASSANT);
+        addPawnMove(nullptr, moves, lastMove->getToX(), passedRow, MoveType::EN_PASSANT);
         passer->addAttacker(*this, std::nullopt);
       }
     }
@@ -219,10 +218,10 @@ void Piece::generatePawnMoves(const Board& board, std::vector<Move>& moves, cons
 
   if (moveCount_ == 0 && onBoard(x_, y_ + 2 * d) && !board.getPiece(x_, y_ + 2 * d) &&
       !board.getPiece(x_, y_ + d))
-    addMove(board, moves, x_, y_, x_, y_ + 2 * d, MoveType::REGULAR, std::nullopt);
+    addMove(nullptr, moves, x_, y_, x_, y_ + 2 * d, MoveType::REGULAR, std::nullopt);
 
   if (y_ == lastRow) return;
-  if (!board.getPiece(x_, y_ + d)) addPawnMove(board, moves, x_, y_ + d, MoveType::REGULAR);
+  if (!board.getPiece(x_, y_ + d)) addPawnMove(nullptr, moves, x_, y_ + d, MoveType::REGULAR);
   for (int dx : {-1, 1}) {
     int x = x_ + dx;
     if (x < 0 || x > 7) continue;
@@ -231,7 +230,7 @@ void Piece::generatePawnMoves(const Board& board, std::vector<Move>& moves, cons
     if (occupant->color_ == color_)
       occupant->addDefender(*this);
     else
-      addPawnMove(board, moves, x, y_ + d, MoveType::REGULAR);
+      addPawnMove(occupant, moves, x, y_ + d, MoveType::REGULAR);
   }
 }
 
@@ -246,10 +245,10 @@ void Piece::generateRookMoves(const Board& board, std::vector<Move>& moves, cons
   if (y_ != backRank || king->color_ != color_ || king->x_ != 4 || king->y_ != backRank) return;
   if (x_ == 0) {
     if (!board.getPiece(1, y_) && !board.getPiece(2, y_) && !board.getPiece(3, y_))
-      addMove(board, moves, 4, y_, 2, y_, MoveType::LONG_CASTLING, std::nullopt);
+      addMove(nullptr, moves, 4, y_, 2, y_, MoveType::LONG_CASTLING, std::nullopt);
   } else if (x_ == 7) {
     if (!board.getPiece(5, y_) && !board.getPiece(6, y_))
-      addMove(board, moves, 4, y_, 6, y_, MoveType::SHORT_CASTLING, std::nullopt);
+      addMove(nullptr, moves, 4, y_, 6, y_, MoveType::SHORT_CASTLING, std::nullopt);
   }
 }
 

@@ -69,11 +69,12 @@ class Piece {
   bool equals(const Piece& other) const;
 
  private:
-  void addMove(const Board& board, std::vector<Move>& moves, int fromX, int fromY, int toX, int toY,
+  // Records one move; the occupant is the piece on the destination, if any.
+  void addMove(Piece* occupant, std::vector<Move>& moves, int fromX, int fromY, int toX, int toY,
                MoveType type, std::optional<PieceType> promotion);
   bool tryAddMove(const Board& board, std::vector<Move>& moves, int toX, int toY);
   void addRayMoves(const Board& board, std::vector<Move>& moves, int dx, int dy);
-  void addPawnMove(const Board& board, std::vector<Move>& moves, int toX, int toY, MoveType type);
+  void addPawnMove(Piece* occupant, std::vector<Move>& moves, int toX, int toY, MoveType type);
   void generatePawnMoves(const Board& board, std::vector<Move>& moves, const Move* lastMove);
   void generateRookMoves(const Board& board, std::vector<Move>& moves, const Piece* king);
   void generateKnightMoves(const Board& board, std::vector<Move>& moves);

@@ -1,6 +1,7 @@
 #include "scene/Scene.h"
 
 #include <cmath>
+#include <new>
 
 #include "scene/Check.h"
 #include "scene/Varnek.h"
@@ -44,16 +45,18 @@ Scene::Scene(const std::vector<Piece>& white, const std::vector<Piece>& black) {
   generateAllMoves(kInitialMoveReserve);
 }
 
-Scene::Scene(const PieceList& white, const PieceList& black, const Move& move) {
+Scene::Scene(const PieceList& white, const PieceList& black, const Move& move,
+             std::size_t expectedMoves) {
   copyPieces(white, black);
   board_ = Board(whitePieces_, blackPieces_);
   applyMove(move);
   lastMove_ = &move;
-  generateAllMoves(kInitialMoveReserve);
+  generateAllMoves(expectedMoves);
 }
 
 std::unique_ptr<Scene> Scene::successor(const Move& move) const {
-  return std::unique_ptr<Scene>(new Scene(whitePieces_, blackPieces_, move));
+  // A successor has about as many moves as its parent.
+  return std::unique_ptr<Scene>(new Scene(whitePieces_, blackPieces_, move, moveStore_.size() + 8));
 }
 
 void Scene::capturePiece(const Piece& victim, Piece& capturer) {
@@ -80,19 +83,19 @@ template <typename Pieces>
 void Scene::copyPieces(const Pieces& white, const Pieces& black) {
   CHECK(whitePieces_.empty() && blackPieces_.empty());
   CHECK(white.size() <= 16 && black.size() <= 16);
-  for (const auto& piece : white) {
-    addPiece(asPiece(piece).copy());
-    whitePieces_.push_back(&storage_[storageUsed_ - 1]);
-  }
-  for (const auto& piece : black) {
-    addPiece(asPiece(piece).copy());
-    blackPieces_.push_back(&storage_[storageUsed_ - 1]);
-  }
+  for (const auto& piece : white) whitePieces_.push_back(addPiece(asPiece(piece)));
+  for (const auto& piece : black) blackPieces_.push_back(addPiece(asPiece(piece)));
 }
 
-void Scene::addPiece(Piece piece) {
-  CHECK(storageUsed_ < storage_.size());
-  storage_[storageUsed_++] = std::move(piece);
+Piece* Scene::addPiece(const Piece& piece) {
+  CHECK(storageUsed_ < 32);
+  void* slot = storage_ + storageUsed_++ * sizeof(Piece);
+  return new (slot) Piece(piece.copy());
+}
+
+Scene::~Scene() {
+  for (std::size_t i = 0; i < storageUsed_; ++i)
+    std::launder(reinterpret_cast<Piece*>(storage_ + i * sizeof(Piece)))->~Piece();
 }
 
 void Scene::applyMove(const Move& move) {

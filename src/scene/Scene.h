@@ -24,6 +24,7 @@ class Scene {
   // A position given as two lists (each at most sixteen pieces, the white list headed by a white
   // piece and the black one by a black piece); the lists are copied, not kept.
   Scene(const std::vector<Piece>& white, const std::vector<Piece>& black);
+  ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
@@ -60,12 +61,14 @@ class Scene {
   bool areMovesValidated() const { return movesValidated_; }
 
  private:
-  Scene(const PieceList& white, const PieceList& black, const Move& move);
+  Scene(const PieceList& white, const PieceList& black, const Move& move,
+        std::size_t expectedMoves);
 
   void capturePiece(const Piece& victim, Piece& capturer);
   template <typename Pieces>
   void copyPieces(const Pieces& white, const Pieces& black);
-  void addPiece(Piece piece);
+  // Places a copy of the piece in the next free slot and returns it.
+  Piece* addPiece(const Piece& piece);
   void applyMove(const Move& move);
   void generateAllMoves(std::size_t expectedMoves);
   const std::vector<Move*>& movesFor(Color color) const;
@@ -73,7 +76,8 @@ class Scene {
 
   // Storage of this scene's pieces; the piece lists and the board refer into it. A captured
   // piece leaves its list and the board but keeps its slot.
-  std::array<Piece, 32> storage_;
+  // Slots are constructed only as they are used, so a scene pays for no empty pieces.
+  alignas(Piece) unsigned char storage_[32 * sizeof(Piece)];
   std::uint8_t storageUsed_ = 0;
   bool movesValidated_ = false;
   Board board_;
