@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "BrainMapFile.h"
 #include "SceneBuilder.h"
 #include "brain/Brain.h"
 #include "brain/BrainMap.h"
@@ -24,14 +23,6 @@ std::vector<std::string> summary(const Candidates& candidates) {
     lines.push_back(line);
   }
   return lines;
-}
-
-// A brain map whose coin always lands on the winning side: every draw below 10 is below the split.
-std::string writeAlwaysWinningCoinMap() {
-  const std::filesystem::path path =
-      std::filesystem::temp_directory_path() / "varnek_tactical_coin_always_won.map";
-  std::ofstream(path) << "f1_split 10\n";
-  return path.string();
 }
 
 // A scene with the given side to move, its moves validated so that each carries its successor.
@@ -54,7 +45,8 @@ class BrainTacticalTest : public ::testing::Test {
 
   BrainMap map_{std::nullopt};
   Brain brain_{BrainMode::COMBINED, map_, OpeningMode::NONE, nullptr};
-  BrainMap luckyMap_{writeAlwaysWinningCoinMap()};
+  // Every draw below 10 is below the split: the coin always lands on the winning side.
+  BrainMap luckyMap_{brainMapFrom("f1_split 10\n")};
   Brain lucky_{BrainMode::COMBINED, luckyMap_, OpeningMode::NONE, nullptr};
   Candidates candidates_;
 };
