@@ -63,8 +63,7 @@ void Brain::scoreRescueAttacked(Scene& scene, MoveList& ownMoves, Color color,
         // when it is worth less than what it saves.
         rescues =
             !result.isSquareAttacked(color, attacked->getX(), attacked->getY()) &&
-            (destinationSafe ||
-             scene.getPiece(move->getFromX(), move->getFromY())->getValue() < attacked->getValue());
+            (destinationSafe || mover(scene.getBoard(), *move)->getValue() < attacked->getValue());
       }
       if (!rescues) continue;
       if (!bestPiece || attacked->getValue() > bestPiece->getValue() ||
@@ -182,7 +181,7 @@ void Brain::scoreBlockMobilityThreat(Scene& scene, Color color, Candidates& cand
   if (!threat || fewest >= ownCount) return;
   // Reward taking the piece whose reply would cramp us most.
   for (Move* move : movesTo(ownMoves, threat->getFromX(), threat->getFromY())) {
-    const double moverValue = scene.getPiece(move->getFromX(), move->getFromY())->getValue();
+    const double moverValue = mover(scene.getBoard(), *move)->getValue();
     addScore(candidates, move,
              brainMap_.get("f26_offset") +
                  (static_cast<double>(ownCount) - static_cast<double>(fewest)) /
