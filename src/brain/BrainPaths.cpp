@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -17,6 +18,13 @@ namespace {
 constexpr double kFarDistance = 1073741824.0;
 constexpr int kWorstRank = 1073741824;
 
+// What PiecePath::containsStep compares (squares and move type), packed into one number, so the
+// walk can look its steps up without comparing whole moves.
+int stepKey(const Move& move) {
+  return ((move.getFromY() * 8 + move.getFromX()) * 64 + move.getToY() * 8 + move.getToX()) * 4 +
+         static_cast<int>(move.getType());
+}
+
 }  // namespace
 
 std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece& king,
@@ -25,8 +33,10 @@ std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece
   int x = piece.getX();
   int y = piece.getY();
   int moveCount = piece.getMoveCount();
+  std::vector<Move> candidates;
+  std::vector<int> stepKeys;  // of the path's steps, in step order
   for (;;) {
-    std::vector<Move> candidates;
+    candidates.clear();
     const Move* best = nullptr;
     double bestDistance = kFarDistance;
     bool kingReached = false;
@@ -41,7 +51,8 @@ std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece
         kingReached = true;
         break;
       }
-      if (path->containsStep(candidate)) continue;
+      if (std::find(stepKeys.begin(), stepKeys.end(), stepKey(candidate)) != stepKeys.end())
+        continue;
       const double dx = king.getX() - candidate.getToX();
       const double dy = king.getY() - candidate.getToY();
       const double distance = std::sqrt(dx * dx + dy * dy);
@@ -55,6 +66,7 @@ std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece
     if (kingReached) return path;
     if (!best) return nullptr;
     path->addStep(*best);
+    stepKeys.push_back(stepKey(*best));
     x = best->getToX();
     y = best->getToY();
     ++moveCount;

@@ -193,3 +193,28 @@ TEST_F(BrainPathsTest, KingDistanceScoresNothingWhenNoEnemyPieceHasAPath) {
   brain_.scoreKingDistance(scene_->getBoard(), moves, Color::WHITE, candidates_);
   EXPECT_TRUE(candidates_.empty());
 }
+
+TEST(BrainPathsGameTest, ChosenPathStepsAreLegalMovesThatCanBePlayed) {
+  // Self-play as the test mode plays it: the chosen move object (often a path step owned by a
+  // piece of the scene) goes into the history, and the next scene refers to it as its last move.
+  const BrainMap map(std::nullopt);
+  for (bool random : {false, true}) {
+    Brain brain(BrainMode::COMBINED, map, OpeningMode::NONE, nullptr);
+    brain.setRandomEnabled(random);
+    History history;
+    auto current = std::make_shared<Scene>();
+    Color color = Color::WHITE;
+    for (int ply = 0; ply < 120; ++ply) {
+      current->validateMoves(color);
+      if (current->hasNoMoves(color)) break;
+      std::optional<MoveChoice> choice =
+          brain.chooseMove(ply / 2 + 1, history, current.get(), color);
+      ASSERT_TRUE(choice);
+      Move* move = choice->getMove();
+      ASSERT_TRUE(Varnek::containsMove(*move, current->getMoves(color))) << move->toString();
+      history.emplace_back(current, move);
+      current = current->successor(*move);
+      color = Varnek::opposite(color);
+    }
+  }
+}
