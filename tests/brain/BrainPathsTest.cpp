@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -116,6 +117,10 @@ struct BestPathCase {
   bool allowAttacked;
   const char* firstStep;
 };
+
+void PrintTo(const BestPathCase& c, std::ostream* out) {
+  *out << c.black << (c.allowAttacked ? ", attacked allowed" : "");
+}
 
 class BestPathTest : public BrainPathsTest, public ::testing::WithParamInterface<BestPathCase> {};
 

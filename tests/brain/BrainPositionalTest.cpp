@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,8 @@ struct GatheringCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const GatheringCase& c, std::ostream* out) { *out << c.white; }
+
 class GatheringTest : public BrainPositionalTest,
                       public ::testing::WithParamInterface<GatheringCase> {};
 
@@ -165,6 +168,8 @@ struct RookCutsCase {
   Color color;
   std::vector<std::string> expected;
 };
+
+void PrintTo(const RookCutsCase& c, std::ostream* out) { *out << c.white << " / " << c.black; }
 
 class RookCutsKingTest : public BrainPositionalTest,
                          public ::testing::WithParamInterface<RookCutsCase> {};
