@@ -1,3 +1,5 @@
+// Terms that look back at the game: repetition and reply piece.
+
 #include "brain/Brain.h"
 #include "brain/BrainMap.h"
 #include "scene/Check.h"

@@ -1,3 +1,6 @@
+// Paths to the king: the greedy walk of probes toward a king, and the two terms built on it
+// (hunt king, king distance).
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,3 +1,6 @@
+// Positional terms: open lines, promotion, centre, castling, gathering, development, rook cuts
+// king, mobility, rook before castling, early queen and king.
+
 #include <cstdlib>
 
 #include "brain/Brain.h"
