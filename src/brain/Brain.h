@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -63,9 +64,16 @@ class Brain {
   void findCheckmate(const Scene& scene, MoveList& ownMoves, Color color, Candidates& candidates);
 
   // Paths to the king.
-  PiecePath* pathTo(Piece& piece, Scene& scene, const Piece& king, const Move* lastMove);
+  // The greedy walk of a probe of the piece toward the king's square: the path (owned by the
+  // piece) up to the square from which the probe could capture the king, or null when it gets
+  // stuck. The last move serves the first step only (en passant).
+  std::unique_ptr<PiecePath> pathTo(Piece& piece, Scene& scene, const Piece& king,
+                                    const Move* lastMove);
   void assignPathsToKing(Scene& scene, Color color, const Move* lastMove);
-  const Move* firstStepOfBestPath(Scene& scene, Color color, bool allowAttacked);
+  // The first step of the best path stored on the colour's pieces, with its successor cached;
+  // null when no path qualifies.
+  Move* firstStepOfBestPath(Scene& scene, Color color, bool allowAttacked);
+  // The mean step count of the opponent's paths toward the colour's king; NaN when none has one.
   double averagePathToKing(Scene& scene, Color color);
   void scoreHuntKing(Scene& scene, Color color, const Move* lastMove, Candidates& candidates);
   void scoreKingDistance(const Board& board, MoveList& ownMoves, Color color,

@@ -18,6 +18,11 @@ const Move& PiecePath::getStep(int index) const {
   return steps_[static_cast<std::size_t>(index)];
 }
 
+Move& PiecePath::getStep(int index) {
+  CHECK(index >= 0 && index < getStepCount());
+  return steps_[static_cast<std::size_t>(index)];
+}
+
 bool PiecePath::containsStep(const Move& move) const {
   for (const Move& step : steps_)
     if (step.matches(move, true, true)) return true;

@@ -18,6 +18,8 @@ class PiecePath {
   void addStep(const Move& step);
   int getStepCount() const { return static_cast<int>(steps_.size()); }
   const Move& getStep(int index) const;
+  // The step itself, so that a successor can be cached in it.
+  Move& getStep(int index);
   // Whether some step has the same squares and move type; promotion and scene are ignored.
   bool containsStep(const Move& move) const;
   // The steps whose destination the owner's opponent attacks in the scene.
