@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <sstream>
 
 #include "SceneBuilder.h"
 #include "app/RunVarnek.h"
@@ -22,8 +23,8 @@ using testing_support::scene;
 // The base's own operations, without a game.
 class LogOnlyMode : public IoMode {
  public:
-  explicit LogOnlyMode(std::optional<std::string> logFile)
-      : IoMode(std::move(logFile), std::nullopt, 0) {}
+  explicit LogOnlyMode(const std::optional<std::string>& logFile)
+      : IoMode(logFile, std::nullopt, 0) {}
   void run() override {}
 };
 
@@ -62,6 +63,25 @@ TEST(IoModeTest, DateTextUsesTheLocalZonesShortName) {
   });
 }
 
+// "Sat Jan 20 23:21:36 CET 2007 " at the start of a log line.
+bool startsWithDateText(const std::string& line) {
+  std::istringstream words(line);
+  std::string day, month, date, time, zone, year;
+  words >> day >> month >> date >> time >> zone >> year;
+  const std::string days = "Sun Mon Tue Wed Thu Fri Sat";
+  const std::string months = "Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec";
+  auto digits = [](const std::string& text, std::size_t count) {
+    return text.size() == count &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return day.size() == 3 && days.find(day) != std::string::npos && month.size() == 3 &&
+         months.find(month) != std::string::npos && digits(date, 2) && time.size() == 8 &&
+         digits(time.substr(0, 2), 2) && time[2] == ':' && digits(time.substr(3, 2), 2) &&
+         time[5] == ':' && digits(time.substr(6, 2), 2) && !zone.empty() && digits(year, 4) &&
+         line.starts_with(day + " " + month + " " + date + " " + time + " " + zone + " " + year +
+                          " ");
+}
+
 TEST(IoModeTest, LogAppendsOneDatedLinePerMessage) {
   std::string path = makeTempDirectory() + "/game.log";
   {
@@ -74,10 +94,8 @@ TEST(IoModeTest, LogAppendsOneDatedLinePerMessage) {
   std::vector<std::string> written = lines(readFile(path));
   ASSERT_EQ(written.size(), 3u);
   EXPECT_EQ(written[0], "an earlier line");
-  const std::regex date(
-      "(Sun|Mon|Tue|Wed|Thu|Fri|Sat) (Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
-      "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [^ ]+ [0-9]{4} ");
-  EXPECT_TRUE(std::regex_search(written[1], date, std::regex_constants::match_continuous));
+  EXPECT_TRUE(startsWithDateText(written[1])) << written[1];
+  EXPECT_TRUE(startsWithDateText(written[2])) << written[2];
   EXPECT_TRUE(written[1].ends_with(" Opponent plays with white")) << written[1];
   EXPECT_TRUE(written[2].ends_with(" 1. opponent moves: e2 to e4")) << written[2];
 }
@@ -86,7 +104,8 @@ TEST(IoModeTest, LogWithoutFileNameTouchesNothing) {
   std::string directory = makeTempDirectory();
   std::filesystem::path old = std::filesystem::current_path();
   std::filesystem::current_path(directory);
-  LogOnlyMode mode(std::nullopt);
+  const std::optional<std::string> noFile;
+  LogOnlyMode mode(noFile);
   for (int i = 0; i < 3; ++i) mode.log("nothing");
   std::filesystem::current_path(old);
   EXPECT_TRUE(std::filesystem::is_empty(directory));

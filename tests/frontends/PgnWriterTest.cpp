@@ -119,11 +119,14 @@ TEST(PgnWriterTest, WithoutFileNameNothingIsWritten) {
 
 TEST(PgnWriterTest, FileThatCannotBeOpenedFailsOnFinishButNotInACleanUp) {
   std::string path = makeTempDirectory() + "/missing/games.pgn";
-  PgnWriter pgn(Color::WHITE, path);
-  EXPECT_THROW(pgn.finish("1-0"), Varnek::Failure);
-  auto dropped = std::make_unique<PgnWriter>(Color::WHITE, path);
-  PgnWriter::discard(std::move(dropped));
-  PgnWriter::runPendingCleanups();
+  {
+    PgnWriter failing(Color::WHITE, path);
+    EXPECT_THROW(failing.finish("1-0"), Varnek::Failure);
+    // Dropped still holding its game, it is handed to the clean-up, which fails silently.
+  }
+  PgnWriter::discard(std::make_unique<PgnWriter>(Color::WHITE, path));
+  EXPECT_NO_THROW(PgnWriter::runPendingCleanups());
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(PgnWriterTest, DiscardedWritersWriteTheirGamesWithAQuestionMark) {
