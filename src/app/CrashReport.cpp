@@ -73,7 +73,8 @@ FailureFacts describe(const std::exception_ptr& failure) {
 std::string hideSecrets(std::string text, const std::vector<std::string>& secrets) {
   for (const std::string& secret : secrets) {
     if (secret.empty()) continue;
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 5))
+    for (std::size_t at = text.find(secret); at != std::string::npos;
+         at = text.find(secret, at + 5))
       text.replace(at, secret.size(), "*****");
   }
   return text;
