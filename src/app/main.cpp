@@ -1,10 +1,8 @@
-#include <iostream>
+#include <string>
+#include <vector>
 
 #include "app/Varnek.h"
-#include "frontends/Version.h"
 
-int main() {
-  std::cout << Varnek::banner() << '\n';
-  std::cout << "Build version: " << Version::getBuildDate() << std::endl;
-  return 0;
+int main(int argc, char** argv) {
+  return Varnek::main(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,13 +21,19 @@ class IoMode {
   // Plays the mode's whole game or protocol exchange.
   virtual void run() = 0;
   // Appends one line (local date and time, a blank, the message) to the log file, if there is one.
+  // A log file that cannot be opened throws Varnek::Failure.
   void log(const std::string& message) const;
+  // The local date and time of a log line: "Sat Jan 20 23:21:36 CET 2007".
+  static std::string dateText(std::time_t when);
 
   // The 18 lines of the board picture, top line first.
   static std::vector<std::string> boardLines(const Board& board);
   static void printBoard(const Board& board);
+  // P R N B Q K in either case; none for any other character.
   static std::optional<PieceType> pieceTypeFromLetter(char letter);
+  // Exactly "A" to "Z".
   static bool isUpperCaseLetter(char c);
+  // Exactly "0" to "9".
   static bool isDigit(char c);
 
   // Coordinate notation (e2e4, e7e8q, o-o). On success a new move equal to a legal move; on
