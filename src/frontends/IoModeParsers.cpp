@@ -28,26 +28,6 @@ bool onBoard(int value) { return value >= 0 && value <= 7; }
 
 int backRank(Color color) { return color == Color::WHITE ? 0 : 7; }
 
-// The piece type named by a letter in either case (the base's lookup, kept here until it lands).
-std::optional<PieceType> typeFromLetter(char letter) {
-  switch (lowerCase(letter)) {
-    case 'p':
-      return PieceType::PAWN;
-    case 'r':
-      return PieceType::ROOK;
-    case 'n':
-      return PieceType::KNIGHT;
-    case 'b':
-      return PieceType::BISHOP;
-    case 'q':
-      return PieceType::QUEEN;
-    case 'k':
-      return PieceType::KING;
-    default:
-      return std::nullopt;
-  }
-}
-
 void refuse(std::string& errors, const std::string& text, const char* reason) {
   errors += "Move " + text + ": " + reason;
 }
@@ -78,10 +58,10 @@ std::unique_ptr<Move> IoMode::parseCoordinateMove(const std::string& text, const
     std::optional<PieceType> promotion;
     std::size_t expectedLength = 4;
     if (t.size() == 6 && t[4] == '=') {
-      promotion = typeFromLetter(t[5]);
+      promotion = pieceTypeFromLetter(t[5]);
       expectedLength = 6;
     } else if (t.size() == 5) {
-      promotion = typeFromLetter(t[4]);
+      promotion = pieceTypeFromLetter(t[4]);
       expectedLength = 5;
     }
 
@@ -145,7 +125,7 @@ Move* IoMode::parseSanMove(const std::string& text, const Board& board, Color co
   // An upper-case first letter names the piece; a lower-case one is a file.
   PieceType pieceType = PieceType::PAWN;
   if (!t.empty() && isUpperCaseLetter(t[0])) {
-    const std::optional<PieceType> named = typeFromLetter(t[0]);
+    const std::optional<PieceType> named = pieceTypeFromLetter(t[0]);
     if (!named) {
       refuse(errors, t, "first character not recognized");
       return nullptr;
@@ -158,14 +138,14 @@ Move* IoMode::parseSanMove(const std::string& text, const Board& board, Color co
   if (pieceType == PieceType::PAWN) {
     const std::size_t equals = t.find('=');
     if (equals != std::string::npos) {
-      if (equals + 1 < t.size()) promotion = typeFromLetter(t[equals + 1]);
+      if (equals + 1 < t.size()) promotion = pieceTypeFromLetter(t[equals + 1]);
       if (!promotion) {
         refuse(errors, t, "promote-to character not recognized");
         return nullptr;
       }
       t.erase(equals);
     } else if (!t.empty() && isUpperCaseLetter(t.back())) {
-      promotion = typeFromLetter(t.back());
+      promotion = pieceTypeFromLetter(t.back());
       if (!promotion) {
         refuse(errors, t, "promote-to character not recognized");
         return nullptr;
