@@ -44,6 +44,9 @@ class Brain {
   // The only way the terms touch the candidate list: adds to the candidate of an equal move
   // (squares, type, promotion), or appends a new one.
   static void addScore(Candidates& candidates, Move* move, double delta, const std::string& name);
+  // The candidate with the greatest total; equal totals go to more increments, then to fewer
+  // decrements, then (random switch on) to a won coin; otherwise the earlier candidate stays.
+  std::optional<MoveChoice> selectWinner(const Candidates& candidates);
 
   // Material and the simple modes.
   double shannonValue(const Scene& scene, Color color) const;
@@ -121,9 +124,11 @@ class Brain {
   // Runs the terms of the combined mode in their fixed order.
   void runCombined(int moveNumber, const History& history, Scene& scene, Color color,
                    MoveList& ownMoves, MoveList& opponentMoves, Candidates& candidates);
-  std::optional<MoveChoice> selectWinner(Candidates& candidates);
-  // A draw from 0 up to but not including the bound.
+  // A draw from 0 up to but not including the bound; a bound of 0 or less throws
+  // std::runtime_error (it comes from the brain-map file).
   int nextInt(int bound);
+  // A draw over the whole 32-bit range.
+  std::int32_t nextFullInt();
 
   bool randomEnabled_;
   BrainMode brainMode_;
