@@ -306,6 +306,33 @@ void fuzzParsers(std::mt19937_64& random) {
   }
 }
 
+// What the sessions reached, so that a run shows it got past the opening lines.
+struct Tally {
+  long engineMoves = 0;
+  long mates = 0;
+  long refusedPositions = 0;
+  long illegalMoves = 0;
+
+  void add(const std::string& output) {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("move ", 0) == 0 || line.rfind("Will move: ", 0) == 0) ++engineMoves;
+      if (line == "0-1 {Black mates}" || line == "1-0 {White mates}" ||
+          line.find("is check-mate") != std::string::npos)
+        ++mates;
+      if (line.rfind("tellusererror Position refused", 0) == 0) ++refusedPositions;
+      if (line.rfind("Illegal move", 0) == 0 || line.rfind("Error parsing move", 0) == 0)
+        ++illegalMoves;
+    }
+  }
+  std::string text() const {
+    return std::to_string(engineMoves) + " engine moves, " + std::to_string(mates) + " mates, " +
+           std::to_string(refusedPositions) + " refused positions, " +
+           std::to_string(illegalMoves) + " refused moves";
+  }
+};
+
 int replay(const std::string& path) {
   std::ifstream file(path);
   std::string header;
@@ -364,6 +391,7 @@ int main(int argc, char** argv) {
   SessionFile file(path);
   long count = 0;
   long lines = 0;
+  Tally tally;
   while (sessions < 0 ? std::chrono::steady_clock::now() < deadline : count < sessions) {
     const std::uint64_t sessionSeed = random();
     std::mt19937_64 settings(sessionSeed);
@@ -397,11 +425,13 @@ int main(int argc, char** argv) {
                        .count();
     runSession(session, input, output);
     sessionStart = 0;
+    tally.add(output.str());
     fuzzParsers(random);
     ++count;
   }
   PgnWriter::runPendingCleanups();
   CleanupThread::waitForAll();
-  std::cout << count << " sessions, " << lines << " input lines, no failure" << std::endl;
+  std::cout << count << " sessions, " << lines << " input lines, " << tally.text() << ", no failure"
+            << std::endl;
   return 0;
 }
