@@ -118,7 +118,10 @@ Move* ConsoleMode::readOpponentMove(Scene& scene, Color color) {
     output_ << "Your move: " << std::flush;
     std::string text;
     do {
-      if (!std::getline(input_, text)) return nullptr;
+      if (!std::getline(input_, text)) {
+        say("");  // ends the prompt's line
+        return nullptr;
+      }
       text = trim(text);
     } while (text.empty());
 

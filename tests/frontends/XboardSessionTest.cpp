@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
 
 #include "Session.h"
 
@@ -49,6 +48,12 @@ class XboardSessionTest : public ::testing::Test {
 
   Session session;
 };
+
+// A move in coordinate form without promotion, e2e4.
+bool isCoordinateMove(const std::string& text) {
+  return text.size() == 4 && text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8' &&
+         text[2] >= 'a' && text[2] <= 'h' && text[3] >= '1' && text[3] <= '8';
+}
 
 const std::string kFeatures =
     "feature name=1 ping=1 san=1 sigint=0 sigterm=0 analyze=0 ics=1 setboard=0 playother=0 "
@@ -265,6 +270,7 @@ TEST_F(XboardSessionTest, CombinedModeRepliesWithACoordinateMove) {
   // The choice's explanation comes first, then the move, then the hint.
   EXPECT_TRUE(output[0].starts_with("from: ")) << output[0];
   EXPECT_TRUE(output[1].starts_with("Chosen by: ")) << output[1];
-  EXPECT_TRUE(std::regex_match(output[2], std::regex("move [a-h][1-8][a-h][1-8]"))) << output[2];
-  EXPECT_TRUE(std::regex_match(output[3], std::regex("Hint: [a-h][1-8][a-h][1-8]"))) << output[3];
+  EXPECT_TRUE(output[2].starts_with("move ") && isCoordinateMove(output[2].substr(5))) << output[2];
+  EXPECT_TRUE(output[3].starts_with("Hint: ") && isCoordinateMove(output[3].substr(6)))
+      << output[3];
 }
