@@ -27,9 +27,10 @@ struct Threads {
   std::list<Running> running;
 };
 
+// Never destroyed, so a thread still running while the process ends is no fault.
 Threads& threads() {
-  static Threads all;
-  return all;
+  static Threads* all = new Threads;
+  return *all;
 }
 
 }  // namespace

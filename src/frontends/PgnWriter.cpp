@@ -23,15 +23,16 @@ struct PendingCleanups {
   std::vector<std::unique_ptr<PgnWriter>> writers;
 };
 
+// Never destroyed: a writer dropped while the process ends still finds it.
 PendingCleanups& pendingCleanups() {
-  static PendingCleanups pending;
-  return pending;
+  static PendingCleanups* pending = new PendingCleanups;
+  return *pending;
 }
 
 // A clean-up and the main thread may append to the same file; each game goes in whole.
 std::mutex& fileMutex() {
-  static std::mutex mutex;
-  return mutex;
+  static std::mutex* mutex = new std::mutex;
+  return *mutex;
 }
 
 std::string squareText(int x, int y) {

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Runs the real executable, as a user would, and captures what it prints.
+namespace testing_support {
+
+struct RunResult {
+  int status = -1;  // the exit status, or -1 when the program did not exit normally
+  bool timedOut = false;
+  std::string out;
+  std::string err;
+};
+
+// A new empty directory under the system's temporary directory.
+std::string makeTempDirectory();
+
+// Runs VARNEK_EXECUTABLE with the words and the standard input in the directory, and stops it
+// after the time limit.
+RunResult runVarnek(const std::vector<std::string>& args, const std::string& input = "",
+                    const std::string& directory = makeTempDirectory(), int timeLimitSeconds = 60);
+
+std::vector<std::string> lines(const std::string& text);
+std::string readFile(const std::string& path);
+
+}  // namespace testing_support
