@@ -1,0 +1,108 @@
+// Whole games through the real executable with --learn, against the test server.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BookServer.h"
+#include "app/RunVarnek.h"
+
+using book_server::kPassword;
+using book_server::kUser;
+using testing_support::lines;
+using testing_support::RunResult;
+using testing_support::runVarnek;
+
+namespace {
+
+const std::string kInitial = "RNBQKBNRPPPPPPPP________________________________pppppppprnbqkbnr";
+
+class LearnGameTest : public book_server::BookTest {
+ protected:
+  // "rows white/draw/black" over the whole table.
+  std::string totals() {
+    Statement& query = sql_->statement(
+        "SELECT COUNT(*) AS n, SUM(white) AS w, SUM(draw) AS d, SUM(black) AS b FROM book");
+    query.run({});
+    return std::to_string(*query.getInteger("n")) + " " +
+           std::to_string(query.getInteger("w").value_or(0)) + "/" +
+           std::to_string(query.getInteger("d").value_or(0)) + "/" +
+           std::to_string(query.getInteger("b").value_or(0));
+  }
+
+  std::vector<std::string> learn() { return {"--learn", url(), kUser, kPassword}; }
+};
+
+long count(const std::vector<std::string>& out, const std::string& prefix) {
+  return std::count_if(out.begin(), out.end(),
+                       [&](const std::string& line) { return line.starts_with(prefix); });
+}
+
+// The first-from-list mode plays a short deterministic game that ends with bare kings.
+const std::vector<std::string> kGame = {"--io-mode", "test", "--brain-mode",
+                                        "choose_first_from_list"};
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(LearnGameTest, EveryMoveIsLearnedOncePerGame) {
+  const RunResult plain = runVarnek(kGame);
+  ASSERT_EQ(plain.status, 0) << plain.out << plain.err;
+  const std::vector<std::string> out = lines(plain.out);
+  ASSERT_EQ(out.back(), "Not enough objects to move around.");
+  const long moves = count(out, "Will move: ");
+  ASSERT_GT(moves, 100);
+  EXPECT_EQ(totals(), "0 0/0/0");
+
+  // Learning prints nothing in this mode: the term runs only in the combined mode.
+  const RunResult first = runVarnek(kGame + learn());
+  EXPECT_EQ(first.status, 0);
+  EXPECT_EQ(first.out, plain.out);
+  // One row per move (no position of this game repeats), each with the draw counted once.
+  const std::string n = std::to_string(moves);
+  EXPECT_EQ(totals(), n + " 0/" + n + "/0");
+
+  const RunResult second = runVarnek(kGame + learn());
+  EXPECT_EQ(second.out, plain.out);
+  EXPECT_EQ(totals(), n + " 0/" + std::to_string(2 * moves) + "/0");
+}
+
+TEST_F(LearnGameTest, BookOpeningPicksTheFirstMoveByTheBook) {
+  ASSERT_EQ(runVarnek(kGame + learn()).status, 0);
+  // White lost once with its first move and won three times: ratio 2.5, the only White ratio,
+  // so the value is 2.5 * (2 / 2.5).
+  sql_->statement("UPDATE book SET white = 3, black = 1 WHERE scene = ? AND color = 'W'")
+      .run({kInitial});
+
+  const RunResult run =
+      runVarnek(kGame + learn() + std::vector<std::string>{"--opening", "book", "--verbose"});
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> out = lines(run.out);
+  // Each side's first choice runs the term, and only those.
+  EXPECT_EQ(count(out, "Algorithm_LearnWithBook"), 2);
+  const auto line = std::find(out.begin(), out.end(), "Algorithm_LearnWithBook");
+  ASSERT_LT(line + 3, out.end());
+  EXPECT_EQ(line[2], "Chosen by: f31=>2.0, ");
+  EXPECT_EQ(line[3], "Will move: a2 to a4");
+}
+
+TEST_F(LearnGameTest, UnreachableDatabaseEndsInTheCrashReportWithoutThePassword) {
+  const std::string secret = "Pw-never-shown-42";
+  for (const std::string& where : {"mysql://127.0.0.1:1/" + database_, url()}) {
+    const RunResult run = runVarnek({"--io-mode", "test", "--learn", where, kUser, secret});
+    EXPECT_EQ(run.status, 0);
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_GE(out.size(), 2u);
+    EXPECT_EQ(out[1], std::string(76, '-'));
+    EXPECT_NE(
+        run.out.find("Cannot open the opening-book database " + where + " as user '" + kUser + "'"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find(secret), std::string::npos);
+    EXPECT_EQ(run.err.find(secret), std::string::npos);
+    EXPECT_EQ(count(out, "Move #"), 0);  // no game was started
+  }
+}
+
+}  // namespace
