@@ -25,6 +25,15 @@ std::string trim(const std::string& text) {
   return first < last ? std::string(first, last) : std::string();
 }
 
+// The list's own move equal to the move (squares, type, promotion), or null. The game plays only
+// list moves: the history and the successor scene refer to the very object.
+Move* listMove(const std::vector<Move*>& moves, const Move& move) {
+  const auto listed = std::find_if(moves.begin(), moves.end(), [&](const Move* candidate) {
+    return candidate->matches(move, true, false);
+  });
+  return listed == moves.end() ? nullptr : *listed;
+}
+
 }  // namespace
 
 ConsoleMode::ConsoleMode(std::optional<std::string> logFileName, BrainMode brainMode,
@@ -97,7 +106,10 @@ void ConsoleMode::run() {
     }
     if (verbosity_ > 0) output_ << choice->toText() << std::flush;
 
-    Move& move = *choice->getMove();
+    // The brain chooses among the side's legal moves, though not always by the list's own object.
+    Move* listed = listMove(scene_->getMoves(sideToMove_), *choice->getMove());
+    CHECK(listed);
+    Move& move = *listed;
     pgn.addMove(scene_->getBoard(), move);
     if (book_) book_->remember(scene_->getBoard(), sideToMove_, move);
     history_.emplace_back(scene_, &move);
@@ -130,13 +142,7 @@ Move* ConsoleMode::readOpponentMove(Scene& scene, Color color) {
     if (!move) {
       std::unique_ptr<Move> coordinate =
           parseCoordinateMove(text, scene.getBoard(), color, moves, errors);
-      // The game goes on with the list's own move, which the history and the successor need.
-      if (coordinate) {
-        const auto listed = std::find_if(moves.begin(), moves.end(), [&](const Move* candidate) {
-          return candidate->matches(*coordinate, true, false);
-        });
-        if (listed != moves.end()) move = *listed;
-      }
+      if (coordinate) move = listMove(moves, *coordinate);
     }
     if (!move) {
       say("Error parsing move: " + errors);
