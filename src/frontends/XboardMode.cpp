@@ -234,8 +234,7 @@ void XboardMode::switchSide() {
 }
 
 Move* XboardMode::makeEngineMove() {
-  std::optional<MoveChoice> choice =
-      brain_->chooseMove(moveNumber_, history_, scene_.get(), sideToMove_);
+  std::optional<MoveChoice> choice = chooseMove(sideToMove_);
   if (!choice) return nullptr;
   if (verbosity_ > 0) output_ << choice->toText() << std::flush;
 
@@ -377,8 +376,7 @@ void XboardMode::takeBack(int moves) {
 }
 
 void XboardMode::hint() {
-  std::optional<MoveChoice> choice =
-      brain_->chooseMove(moveNumber_, history_, scene_.get(), Varnek::opposite(engineColor_));
+  std::optional<MoveChoice> choice = chooseMove(Varnek::opposite(engineColor_));
   reply("Hint: " + (choice ? Varnek::moveToText(*choice->getMove(), true) : "no move"));
 }
 
@@ -396,6 +394,13 @@ void XboardMode::result(const std::optional<std::string>& parameter) {
     log(message);
     reply(message);
   }
+}
+
+std::optional<MoveChoice> XboardMode::chooseMove(Color color) {
+  // A king taken after "white" or "black" let a side move twice ends the game as a mate; the
+  // brain, which looks for both kings, is not asked about such a position.
+  if (!scene_->findKing(Color::WHITE) || !scene_->findKing(Color::BLACK)) return std::nullopt;
+  return brain_->chooseMove(moveNumber_, history_, scene_.get(), color);
 }
 
 void XboardMode::validateSideToMove() { scene_->validateMoves(sideToMove_); }

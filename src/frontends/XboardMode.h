@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "brain/BrainMode.h"
+#include "brain/MoveChoice.h"
 #include "brain/OpeningMode.h"
 #include "frontends/IoMode.h"
 #include "scene/Color.h"
@@ -55,6 +56,8 @@ class XboardMode : public IoMode {
   void opponentMove(const std::string& text, const std::optional<std::string>& opponentName);
   void takeBack(int moves);
   void hint();
+  // The brain's move for the colour in the current scene; none when the game has ended.
+  std::optional<MoveChoice> chooseMove(Color color);
   void result(const std::optional<std::string>& parameter);
   // Prunes the side to move's list to its legal moves (again, where it was pruned already).
   void validateSideToMove();

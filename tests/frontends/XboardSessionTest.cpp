@@ -242,11 +242,14 @@ TEST_F(XboardSessionTest, EditedPiecesStandInSquareOrder) {
   EXPECT_EQ(play({"edit", "Ph2", "Ke1", "c", "Ke8", ".", "hint", "quit"}), (Lines{"Hint: e1e2"}));
 }
 
-// A side switched to move twice could take the other king; the game then ends as a mate.
+// A side switched to move twice could take the other king; the game then ends as a mate, and
+// the brain, which needs both kings, is asked for neither a move nor a hint.
 TEST_F(XboardSessionTest, CapturedKingEndsTheGameAsAMate) {
   EXPECT_EQ(play({"edit", "Ke1", "Ra1", "c", "Ke8", "Ph7", ".", "force", "Ra8", "white", "Rxe8",
-                  "go", "quit"}),
-            (Lines{"1-0 {White mates}", "1-0 {White mates}"}));
+                  "hint", "go", "black", "h6", "quit"}),
+            (Lines{"1-0 {White mates}", "Hint: no move", "1-0 {White mates}",
+                   "Illegal move (Move h6: not in list of valid movesMove h6: format not "
+                   "recognized): h6"}));
 }
 
 TEST_F(XboardSessionTest, GreetsOnAChessServerOncePerGameAndName) {
