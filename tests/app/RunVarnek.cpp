@@ -15,14 +15,30 @@
 
 namespace testing_support {
 
+namespace {
+
+// Removes the directories the tests made when the test program ends.
+struct TempDirectories {
+  std::vector<std::string> paths;
+  ~TempDirectories() {
+    std::error_code ignored;
+    for (const std::string& path : paths) std::filesystem::remove_all(path, ignored);
+  }
+};
+
+TempDirectories temps;
+
+}  // namespace
+
 std::string makeTempDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "varnek-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  temps.paths.push_back(pattern);
   return pattern;
 }
 
 RunResult runVarnek(const std::vector<std::string>& args, const std::string& input,
-                    const std::string& directory, int timeLimitSeconds) {
+                    const std::string& directory, int timeLimitSeconds, std::size_t outputLimit) {
   int in[2], out[2], err[2];
   if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
   std::vector<std::string> words{VARNEK_EXECUTABLE};
@@ -58,6 +74,11 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
   bool outOpen = true, errOpen = true;
   char buffer[65536];
   while (outOpen || errOpen) {
+    if (outputLimit > 0 && run.out.size() >= outputLimit) {
+      run.stoppedAtOutputLimit = true;
+      kill(child, SIGKILL);
+      break;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
@@ -93,6 +114,7 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
   int status = 0;
   waitpid(child, &status, 0);
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
 }
 
