@@ -31,4 +31,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNEK_SAN
   -DVARNEK_BENCH=OFF
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+echo "== protocol and parser fuzzing, one minute in the sanitizer build"
+# A failure leaves the input that caused it in the session file; --replay runs it again.
+build-asan/tests/fuzz/varnek_fuzz --seconds 60 --file build-asan/fuzz-session.txt
 echo "== all tests passed"

@@ -5,16 +5,17 @@
 #include <optional>
 
 #include "app/CrashReport.h"
-#include "app/PlaceholderMode.h"
 #include "brain/BrainMap.h"
 #include "brain/BrainMode.h"
 #include "brain/OpeningBook.h"
 #include "brain/OpeningMode.h"
 #include "frontends/CleanupThread.h"
+#include "frontends/ConsoleMode.h"
 #include "frontends/Failure.h"
 #include "frontends/PgnWriter.h"
 #include "frontends/TestMode.h"
 #include "frontends/Version.h"
+#include "frontends/XboardMode.h"
 
 namespace Varnek {
 
@@ -126,9 +127,9 @@ int startUp(const std::vector<std::string>& args, Settings& settings) {
   const std::string& name = settings.ioModeName;
   // The protocol and console modes are stood in for until they are built.
   if (name == "xboard") {
-    mode = buildMode<PlaceholderMode>(settings, brainMode, std::move(brainMap));
+    mode = buildMode<XboardMode>(settings, brainMode, std::move(brainMap));
   } else if (name == "console") {
-    mode = buildMode<PlaceholderMode>(settings, brainMode, std::move(brainMap));
+    mode = buildMode<ConsoleMode>(settings, brainMode, std::move(brainMap));
   } else if (name == "test") {
     mode = buildMode<TestMode>(settings, brainMode, std::move(brainMap));
   } else {
