@@ -25,15 +25,6 @@ std::string trim(const std::string& text) {
   return first < last ? std::string(first, last) : std::string();
 }
 
-// The list's own move equal to the move (squares, type, promotion), or null. The game plays only
-// list moves: the history and the successor scene refer to the very object.
-Move* listMove(const std::vector<Move*>& moves, const Move& move) {
-  const auto listed = std::find_if(moves.begin(), moves.end(), [&](const Move* candidate) {
-    return candidate->matches(move, true, false);
-  });
-  return listed == moves.end() ? nullptr : *listed;
-}
-
 }  // namespace
 
 ConsoleMode::ConsoleMode(std::optional<std::string> logFileName, BrainMode brainMode,
@@ -107,7 +98,7 @@ void ConsoleMode::run() {
     if (verbosity_ > 0) output_ << choice->toText() << std::flush;
 
     // The brain chooses among the side's legal moves, though not always by the list's own object.
-    Move* listed = listMove(scene_->getMoves(sideToMove_), *choice->getMove());
+    Move* listed = Varnek::listMove(scene_->getMoves(sideToMove_), *choice->getMove());
     CHECK(listed);
     Move& move = *listed;
     pgn.addMove(scene_->getBoard(), move);
@@ -142,7 +133,7 @@ Move* ConsoleMode::readOpponentMove(Scene& scene, Color color) {
     if (!move) {
       std::unique_ptr<Move> coordinate =
           parseCoordinateMove(text, scene.getBoard(), color, moves, errors);
-      if (coordinate) move = listMove(moves, *coordinate);
+      if (coordinate) move = Varnek::listMove(moves, *coordinate);
     }
     if (!move) {
       say("Error parsing move: " + errors);

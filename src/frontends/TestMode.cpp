@@ -58,7 +58,10 @@ void TestMode::run() {
     // The side to move has legal moves, so the brain always finds one.
     CHECK(choice);
     if (verbosity_ > 0) choice->print();
-    Move* move = choice->getMove();
+    // The brain may answer with an equal move of its own (a path step); the game plays the
+    // list's move, which lives as long as the scene.
+    Move* move = Varnek::listMove(scene_->getMoves(sideToMove_), *choice->getMove());
+    CHECK(move);
     pgn.addMove(scene_->getBoard(), *move);
     history_.emplace_back(scene_, move);
     std::cout << "Will move: " << Varnek::moveToText(*move, false) << std::endl;

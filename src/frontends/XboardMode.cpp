@@ -30,15 +30,6 @@ std::string squareLetters(const Move& move) {
 bool isFile(char c) { return c >= 'a' && c <= 'h'; }
 bool isRank(char c) { return c >= '1' && c <= '8'; }
 
-// The list's own move equal to the move (squares, type, promotion), or null. The game plays only
-// list moves: the history and the successor scene refer to the very object.
-Move* listMove(const std::vector<Move*>& moves, const Move& move) {
-  const auto listed = std::find_if(moves.begin(), moves.end(), [&](const Move* candidate) {
-    return candidate->matches(move, true, false);
-  });
-  return listed == moves.end() ? nullptr : *listed;
-}
-
 const char* colorName(Color color) { return color == Color::WHITE ? "White" : "Black"; }
 
 // Why no game can start from an edited position, or none when one can.
@@ -205,7 +196,7 @@ void XboardMode::opponentMove(const std::string& text,
     for (const Move* move : moves) log("list move: " + squareLetters(*move));
     return;
   }
-  Move* listed = listMove(moves, *parsed);
+  Move* listed = Varnek::listMove(moves, *parsed);
   CHECK(listed);  // isMoveAllowed found it
   play(*listed);
 
@@ -239,7 +230,7 @@ Move* XboardMode::makeEngineMove() {
   if (verbosity_ > 0) output_ << choice->toText() << std::flush;
 
   // The brain chooses among the side's legal moves, though not always by the list's own object.
-  Move* move = listMove(scene_->getMoves(sideToMove_), *choice->getMove());
+  Move* move = Varnek::listMove(scene_->getMoves(sideToMove_), *choice->getMove());
   CHECK(move);
   const std::string text = Varnek::moveToText(*move, true);
   play(*move);

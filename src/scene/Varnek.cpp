@@ -77,9 +77,13 @@ std::string moveToText(const Move& move, bool coordinate) {
 }
 
 bool containsMove(const Move& move, const std::vector<Move*>& moves) {
-  for (const Move* listed : moves)
-    if (listed->matches(move, true, false)) return true;
-  return false;
+  return listMove(moves, move) != nullptr;
+}
+
+Move* listMove(const std::vector<Move*>& moves, const Move& move) {
+  for (Move* listed : moves)
+    if (listed->matches(move, true, false)) return listed;
+  return nullptr;
 }
 
 }  // namespace Varnek

@@ -24,4 +24,9 @@ std::string moveToText(const Move& move, bool coordinate);
 // Whether the list holds a move with the same squares, move type and promotion piece type.
 bool containsMove(const Move& move, const std::vector<Move*>& moves);
 
+// The list's own move equal to the move (squares, type, promotion), or null. The game plays only
+// list moves, so that the history and the successor scene refer to an object that lives as long
+// as the scene: a parsed move or a brain's path step is replaced by its equal list move.
+Move* listMove(const std::vector<Move*>& moves, const Move& move);
+
 }  // namespace Varnek
