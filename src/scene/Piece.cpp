@@ -31,22 +31,6 @@ constexpr PieceType kPromotionOrder[] = {PieceType::QUEEN, PieceType::BISHOP, Pi
 Piece::Piece(PieceType type, int x, int y, Color color, bool phantom, bool promoted)
     : Piece(type, x, y, color, 0, phantom, promoted) {}
 
-Piece::Piece(PieceType type, int x, int y, Color color, int moveCount, bool phantom, bool promoted)
-    : type_(type),
-      x_(static_cast<std::int8_t>(x)),
-      y_(static_cast<std::int8_t>(y)),
-      color_(color),
-      phantom_(phantom),
-      promoted_(promoted),
-      moveCount_(moveCount) {
-  CHECK(onBoard(x, y));
-  CHECK(moveCount >= 0);
-}
-
-Piece::Piece(Piece&&) noexcept = default;
-Piece& Piece::operator=(Piece&&) noexcept = default;
-Piece::~Piece() = default;
-
 void Piece::moveTo(int x, int y) {
   CHECK(onBoard(x, y));
   x_ = static_cast<std::int8_t>(x);
@@ -61,13 +45,14 @@ void Piece::applyMove(const Move& move) {
 
 void Piece::addVictim(const Piece&) { ++victimCount_; }
 
-void Piece::addDefender(const Piece& defender) {
+void Piece::addDefender(const Piece& defender) { recordDefender(defender); }
+
+// Generation records thousands of moves per scene: its steps are inlined into the generators.
+[[gnu::always_inline]] inline void Piece::recordDefender(const Piece& defender) {
   ++defenderCount_;
   int value = defender.getValue();
   if (value < lowestDefenderValue_) lowestDefenderValue_ = static_cast<std::uint8_t>(value);
 }
-
-Piece Piece::copy() const { return Piece(type_, x_, y_, color_, moveCount_, phantom_, promoted_); }
 
 void Piece::generateMoves(Scene& scene, std::vector<Move>& moves, const Piece* king,
                           const Move* lastMove) {
@@ -102,6 +87,11 @@ void Piece::promote(PieceType type) {
 }
 
 void Piece::addAttacker(const Piece& attacker, std::optional<PieceType> promotion) {
+  recordAttacker(attacker, promotion);
+}
+
+[[gnu::always_inline]] inline void Piece::recordAttacker(const Piece& attacker,
+                                                         std::optional<PieceType> promotion) {
   CHECK(!phantom_);
   ++attackerCount_;
   // A pawn's capture with promotion is recorded four times; the bound counts it once.
@@ -149,19 +139,22 @@ bool Piece::equals(const Piece& other) const {
          moveCount_ == other.moveCount_;
 }
 
-void Piece::addMove(Piece* occupant, std::vector<Move>& moves, int fromX, int fromY, int toX,
-                    int toY, MoveType type, std::optional<PieceType> promotion) {
+[[gnu::always_inline]] inline void Piece::addMove(Piece* occupant, std::vector<Move>& moves,
+                                                  int fromX, int fromY, int toX, int toY,
+                                                  MoveType type,
+                                                  std::optional<PieceType> promotion) {
   moves.emplace_back(fromX, fromY, toX, toY, type, promotion);
   if (phantom_) return;
   ++possibleMoveCount_;
   if (occupant) {
     ++possibleCaptureCount_;
-    occupant->addAttacker(*this, promotion);
+    occupant->recordAttacker(*this, promotion);
   }
   CHECK(possibleMoveCount_ < 64 && possibleCaptureCount_ <= 16);
 }
 
-bool Piece::tryAddMove(const Board& board, std::vector<Move>& moves, int toX, int toY) {
+[[gnu::always_inline]] inline bool Piece::tryAddMove(const Board& board, std::vector<Move>& moves,
+                                                     int toX, int toY) {
   if (!onBoard(toX, toY)) return true;
   Piece* occupant = board.getPiece(toX, toY);
   if (!occupant) {
@@ -172,11 +165,12 @@ bool Piece::tryAddMove(const Board& board, std::vector<Move>& moves, int toX, in
     addMove(occupant, moves, x_, y_, toX, toY, MoveType::REGULAR, std::nullopt);
     return true;
   }
-  occupant->addDefender(*this);
+  occupant->recordDefender(*this);
   return true;
 }
 
-void Piece::addRayMoves(const Board& board, std::vector<Move>& moves, int dx, int dy) {
+[[gnu::always_inline]] inline void Piece::addRayMoves(const Board& board, std::vector<Move>& moves,
+                                                      int dx, int dy) {
   int x = x_ + dx;
   int y = y_ + dy;
   while (!tryAddMove(board, moves, x, y)) {
@@ -185,8 +179,8 @@ void Piece::addRayMoves(const Board& board, std::vector<Move>& moves, int dx, in
   }
 }
 
-void Piece::addPawnMove(Piece* occupant, std::vector<Move>& moves, int toX, int toY,
-                        MoveType type) {
+[[gnu::always_inline]] inline void Piece::addPawnMove(Piece* occupant, std::vector<Move>& moves,
+                                                      int toX, int toY, MoveType type) {
   if ((y_ == 6 && toY == 7) || (y_ == 1 && toY == 0)) {
     for (PieceType promotion : kPromotionOrder)
       addMove(occupant, moves, x_, y_, toX, toY, type, promotion);
@@ -211,7 +205,7 @@ void Piece::generatePawnMoves(const Board& board, std::vector<Move>& moves, cons
       if (doubleStep && !board.getPiece(lastMove->getToX(), passedRow) &&
           lastMove->getToY() == y_ && (fileDistance == 1 || fileDistance == -1)) {
         addPawnMove(nullptr, moves, lastMove->getToX(), passedRow, MoveType::EN_PASSANT);
-        passer->addAttacker(*this, std::nullopt);
+        passer->recordAttacker(*this, std::nullopt);
       }
     }
   }
@@ -228,7 +222,7 @@ void Piece::generatePawnMoves(const Board& board, std::vector<Move>& moves, cons
     Piece* occupant = board.getPiece(x, y_ + d);
     if (!occupant) continue;
     if (occupant->color_ == color_)
-      occupant->addDefender(*this);
+      occupant->recordDefender(*this);
     else
       addPawnMove(occupant, moves, x, y_ + d, MoveType::REGULAR);
   }

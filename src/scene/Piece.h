@@ -5,13 +5,14 @@
 #include <optional>
 #include <vector>
 
+#include "scene/Check.h"
 #include "scene/Color.h"
 #include "scene/MoveType.h"
+#include "scene/PiecePath.h"
 #include "scene/PieceType.h"
 
 class Board;
 class Move;
-class PiecePath;
 class Scene;
 
 // One chess piece placed in one scene, with the bookkeeping that the scene's move generation
@@ -30,10 +31,17 @@ class Piece {
 
   Piece() = default;  // empty storage slot of a scene
   Piece(PieceType type, int x, int y, Color color, bool phantom, bool promoted);
-  Piece(PieceType type, int x, int y, Color color, int moveCount, bool phantom, bool promoted);
-  Piece(Piece&&) noexcept;
-  Piece& operator=(Piece&&) noexcept;
-  ~Piece();
+  Piece(PieceType type, int x, int y, Color color, int moveCount, bool phantom, bool promoted)
+      : type_(type),
+        x_(static_cast<std::int8_t>(x)),
+        y_(static_cast<std::int8_t>(y)),
+        color_(color),
+        phantom_(phantom),
+        promoted_(promoted),
+        moveCount_(moveCount) {
+    CHECK(((x | y) & ~7) == 0);  // both in 0..7
+    CHECK(moveCount >= 0);
+  }
 
   void moveTo(int x, int y);
   void applyMove(const Move& move);
@@ -43,7 +51,7 @@ class Piece {
   int getDefenderCount() const { return static_cast<int>(defenderCount_); }
   int getLowestDefenderValue() const { return lowestDefenderValue_; }
   // A fresh piece with this piece's type, square, colour, move count and flags, no annotations.
-  Piece copy() const;
+  Piece copy() const { return Piece(type_, x_, y_, color_, moveCount_, phantom_, promoted_); }
   PieceType getType() const { return type_; }
   Color getColor() const { return color_; }
   int getX() const { return x_; }
@@ -69,6 +77,8 @@ class Piece {
   bool equals(const Piece& other) const;
 
  private:
+  void recordDefender(const Piece& defender);
+  void recordAttacker(const Piece& attacker, std::optional<PieceType> promotion);
   // Records one move; the occupant is the piece on the destination, if any.
   void addMove(Piece* occupant, std::vector<Move>& moves, int fromX, int fromY, int toX, int toY,
                MoveType type, std::optional<PieceType> promotion);

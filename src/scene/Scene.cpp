@@ -152,10 +152,11 @@ void Scene::generateAllMoves(std::size_t expectedMoves) {
   for (Piece* piece : whitePieces_) piece->generateMoves(*this, moveStore_, whiteKing, lastMove_);
   const std::size_t whiteCount = moveStore_.size();
   for (Piece* piece : blackPieces_) piece->generateMoves(*this, moveStore_, blackKing, lastMove_);
-  whiteMoves_.reserve(whiteCount);
-  blackMoves_.reserve(moveStore_.size() - whiteCount);
-  for (std::size_t i = 0; i < moveStore_.size(); ++i)
-    (i < whiteCount ? whiteMoves_ : blackMoves_).push_back(&moveStore_[i]);
+  Move* const store = moveStore_.data();
+  whiteMoves_.resize(whiteCount);
+  for (std::size_t i = 0; i < whiteCount; ++i) whiteMoves_[i] = store + i;
+  blackMoves_.resize(moveStore_.size() - whiteCount);
+  for (std::size_t i = 0; i < blackMoves_.size(); ++i) blackMoves_[i] = store + whiteCount + i;
 }
 
 const std::vector<Move*>& Scene::movesFor(Color color) const {
