@@ -86,17 +86,12 @@ void Piece::promote(PieceType type) {
   promoted_ = true;
 }
 
-void Piece::addAttacker(const Piece& attacker, std::optional<PieceType> promotion) {
-  recordAttacker(attacker, promotion);
-}
+void Piece::addAttacker(const Piece& attacker) { recordAttacker(attacker); }
 
-[[gnu::always_inline]] inline void Piece::recordAttacker(const Piece& attacker,
-                                                         std::optional<PieceType> promotion) {
+[[gnu::always_inline]] inline void Piece::recordAttacker(const Piece& attacker) {
   CHECK(!phantom_);
   ++attackerCount_;
-  // A pawn's capture with promotion is recorded four times; the bound counts it once.
-  bool repeatsCapture = promotion && *promotion != PieceType::QUEEN;
-  if (!attacker.isPhantom() && !repeatsCapture) ++realAttackerCount_;
+  if (!attacker.isPhantom()) ++realAttackerCount_;
   CHECK(realAttackerCount_ <= 16);
 }
 
@@ -148,7 +143,7 @@ bool Piece::equals(const Piece& other) const {
   ++possibleMoveCount_;
   if (occupant) {
     ++possibleCaptureCount_;
-    occupant->recordAttacker(*this, promotion);
+    occupant->recordAttacker(*this);
   }
   CHECK(possibleMoveCount_ < 64 && possibleCaptureCount_ <= 16);
 }
@@ -205,7 +200,7 @@ void Piece::generatePawnMoves(const Board& board, std::vector<Move>& moves, cons
       if (doubleStep && !board.getPiece(lastMove->getToX(), passedRow) &&
           lastMove->getToY() == y_ && (fileDistance == 1 || fileDistance == -1)) {
         addPawnMove(nullptr, moves, lastMove->getToX(), passedRow, MoveType::EN_PASSANT);
-        passer->recordAttacker(*this, std::nullopt);
+        passer->recordAttacker(*this);
       }
     }
   }

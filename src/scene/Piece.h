@@ -63,7 +63,7 @@ class Piece {
   void generateMoves(Scene& scene, std::vector<Move>& moves, const Piece* king,
                      const Move* lastMove);
   void promote(PieceType type);
-  void addAttacker(const Piece& attacker, std::optional<PieceType> promotion);
+  void addAttacker(const Piece& attacker);
   int getAttackerCount() const;
   // The number of generated moves of this piece whose destination holds a piece.
   int getCaptureTargetCount() const;
@@ -78,7 +78,7 @@ class Piece {
 
  private:
   void recordDefender(const Piece& defender);
-  void recordAttacker(const Piece& attacker, std::optional<PieceType> promotion);
+  void recordAttacker(const Piece& attacker);
   // Records one move; the occupant is the piece on the destination, if any.
   void addMove(Piece* occupant, std::vector<Move>& moves, int fromX, int fromY, int toX, int toY,
                MoveType type, std::optional<PieceType> promotion);
@@ -103,9 +103,8 @@ class Piece {
   std::uint8_t possibleCaptureCount_ = 0;
   std::uint8_t victimCount_ = 0;
   std::uint8_t lowestDefenderValue_ = kNoDefenderValue;
-  // Attacker entries of real pieces, a pawn's four promotion captures counted once: at most one
-  // per opponent piece, so at most 16. Probe entries (en passant) are counted only in
-  // attackerCount_, since a probe may be walked again on every move choice.
+  // Attacker entries of real pieces, at most 16. Probe entries (en passant) are counted only in
+  // attackerCount_, since the probes are walked again on every move choice on the scene.
   std::uint8_t realAttackerCount_ = 0;
   std::int32_t moveCount_ = 0;
   std::uint32_t attackerCount_ = 0;

@@ -67,7 +67,7 @@ TEST(PieceTest, LowestDefenderValue) {
 TEST(PieceTest, ProbeAttackerEntriesAreNotBounded) {
   Piece pawn(PieceType::PAWN, 3, 4, Color::BLACK, 1, false, false);
   Piece probe(PieceType::PAWN, 4, 4, Color::WHITE, 1, true, false);
-  for (int i = 0; i < 40; ++i) pawn.addAttacker(probe, std::nullopt);
+  for (int i = 0; i < 40; ++i) pawn.addAttacker(probe);
   std::vector<Move> moves;
   pawn.generateMoves(*scene("Ke1", "Ke8"), moves, nullptr, nullptr);
   EXPECT_EQ(pawn.getAttackerCount(), 40);
@@ -81,6 +81,5 @@ TEST(PieceDeathTest, InvariantsOfPieces) {
   Piece fresh(PieceType::ROOK, 0, 0, Color::WHITE, false, false);
   EXPECT_EXIT(fresh.getAttackerCount(), testing::ExitedWithCode(1), "Invariant failed");
   Piece probe(PieceType::ROOK, 0, 0, Color::WHITE, 0, true, false);
-  EXPECT_EXIT(probe.addAttacker(fresh, std::nullopt), testing::ExitedWithCode(1),
-              "Invariant failed");
+  EXPECT_EXIT(probe.addAttacker(fresh), testing::ExitedWithCode(1), "Invariant failed");
 }
