@@ -1,7 +1,7 @@
 // Paths to the king: the greedy walk of probes toward a king, and the two terms built on it
 // (hunt king, king distance).
 
-#include <algorithm>
+#include <bitset>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -21,11 +21,13 @@ namespace {
 constexpr double kFarDistance = 1073741824.0;
 constexpr int kWorstRank = 1073741824;
 
-// What PiecePath::containsStep compares (squares and move type), packed into one number, so the
-// walk can look its steps up without comparing whole moves.
-int stepKey(const Move& move) {
-  return ((move.getFromY() * 8 + move.getFromX()) * 64 + move.getToY() * 8 + move.getToX()) * 4 +
-         static_cast<int>(move.getType());
+// What PiecePath::containsStep compares (squares and move type), packed into one number below
+// kStepKeys, so the walk can look its steps up without comparing whole moves.
+constexpr std::size_t kStepKeys = 64 * 64 * 4;
+std::size_t stepKey(const Move& move) {
+  return static_cast<std::size_t>(
+      ((move.getFromY() * 8 + move.getFromX()) * 64 + move.getToY() * 8 + move.getToX()) * 4 +
+      static_cast<int>(move.getType()));
 }
 
 }  // namespace
@@ -37,7 +39,9 @@ std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece
   int y = piece.getY();
   int moveCount = piece.getMoveCount();
   std::vector<Move> candidates;
-  std::vector<int> stepKeys;  // of the path's steps, in step order
+  // The keys of the path's steps. A walk can take over a hundred steps, and every candidate of
+  // every step is looked up, so the lookup must not grow with the path.
+  std::bitset<kStepKeys> steps;
   for (;;) {
     candidates.clear();
     const Move* best = nullptr;
@@ -54,8 +58,7 @@ std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece
         kingReached = true;
         break;
       }
-      if (std::find(stepKeys.begin(), stepKeys.end(), stepKey(candidate)) != stepKeys.end())
-        continue;
+      if (steps.test(stepKey(candidate))) continue;
       const double dx = king.getX() - candidate.getToX();
       const double dy = king.getY() - candidate.getToY();
       const double distance = std::sqrt(dx * dx + dy * dy);
@@ -69,7 +72,7 @@ std::unique_ptr<PiecePath> Brain::pathTo(Piece& piece, Scene& scene, const Piece
     if (kingReached) return path;
     if (!best) return nullptr;
     path->addStep(*best);
-    stepKeys.push_back(stepKey(*best));
+    steps.set(stepKey(*best));
     x = best->getToX();
     y = best->getToY();
     ++moveCount;
