@@ -125,7 +125,6 @@ int startUp(const std::vector<std::string>& args, Settings& settings) {
   // From here on the mode holds the brain map and the book.
   std::unique_ptr<IoMode> mode;
   const std::string& name = settings.ioModeName;
-  // The protocol and console modes are stood in for until they are built.
   if (name == "xboard") {
     mode = buildMode<XboardMode>(settings, brainMode, std::move(brainMap));
   } else if (name == "console") {
