@@ -78,8 +78,10 @@ void ConsoleMode::run() {
 
     const bool personMoves = sideToMove_ == person;
     std::optional<MoveChoice> choice;
+    // A move that only the coordinate parser read: the person's choice shows it as parsed.
+    std::unique_ptr<Move> typed;
     if (personMoves) {
-      Move* move = readOpponentMove(*scene_, sideToMove_);
+      Move* move = readOpponentMove(*scene_, sideToMove_, typed);
       if (!move) {
         log("Input ended; the game is abandoned.");
         pgn.finish("*");
@@ -97,7 +99,8 @@ void ConsoleMode::run() {
     }
     if (verbosity_ > 0) output_ << choice->toText() << std::flush;
 
-    // The brain chooses among the side's legal moves, though not always by the list's own object.
+    // The brain and the coordinate parser give a legal move, though not always by the list's own
+    // object.
     Move* listed = Varnek::listMove(scene_->getMoves(sideToMove_), *choice->getMove());
     CHECK(listed);
     Move& move = *listed;
@@ -115,7 +118,7 @@ void ConsoleMode::run() {
   }
 }
 
-Move* ConsoleMode::readOpponentMove(Scene& scene, Color color) {
+Move* ConsoleMode::readOpponentMove(Scene& scene, Color color, std::unique_ptr<Move>& typed) {
   std::vector<Move*>& moves = scene.getMoves(color);
   while (true) {
     output_ << "Your move: " << std::flush;
@@ -131,9 +134,8 @@ Move* ConsoleMode::readOpponentMove(Scene& scene, Color color) {
     std::string errors;
     Move* move = parseSanMove(text, scene.getBoard(), color, moves, errors);
     if (!move) {
-      std::unique_ptr<Move> coordinate =
-          parseCoordinateMove(text, scene.getBoard(), color, moves, errors);
-      if (coordinate) move = Varnek::listMove(moves, *coordinate);
+      typed = parseCoordinateMove(text, scene.getBoard(), color, moves, errors);
+      move = typed.get();
     }
     if (!move) {
       say("Error parsing move: " + errors);

@@ -33,9 +33,10 @@ class ConsoleMode final : public IoMode {
   void run() override;
 
  private:
-  // Asks for a move of the colour until a legal one is typed and confirmed; the scene's own move,
-  // or null when the input ended.
-  Move* readOpponentMove(Scene& scene, Color color);
+  // Asks for a move of the colour until a legal one is typed and confirmed; the move as the parser
+  // gave it (the scene's own move, or the coordinate parser's new move, then held in typed), or
+  // null when the input ended.
+  Move* readOpponentMove(Scene& scene, Color color, std::unique_ptr<Move>& typed);
   // The first character of the input that is one of the two letters, in either case; none at the
   // end of the input.
   std::optional<char> readAnswer(char first, char second);

@@ -105,3 +105,18 @@ TEST_F(ConsoleSessionTest, EndOfInputAtTheQuestionsEndsTheRun) {
   EXPECT_TRUE(Session::read(atConfirmation.path("games.pgn")).find("[White \"opponent\"]") !=
               std::string::npos);
 }
+
+// A move that only the coordinate parser reads is explained as that parser gave it, without the
+// scene that the list's own move has cached; a move read in algebraic form is the list's own.
+TEST_F(ConsoleSessionTest, VerboseExplainsTheTypedMoveAsParsed) {
+  const Lines output = withoutBoards(play("w\nE2E4\ny\nd4\ny\n", "--verbose"));
+  EXPECT_EQ(
+      std::count(output.begin(), output.end(),
+                 "from: E2, to: E4, movetype: REGULAR, next scene known: no, , value: null (# "
+                 "inc: 0, # dec: 0)"),
+      1);
+  EXPECT_EQ(std::count(output.begin(), output.end(),
+                       "from: D2, to: D4, movetype: REGULAR, next scene known: yes, , value: null "
+                       "(# inc: 0, # dec: 0)"),
+            1);
+}
