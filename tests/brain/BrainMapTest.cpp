@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -10,10 +11,12 @@
 
 namespace {
 
-// Writes the text to a fresh file in the test's temporary directory and returns its name.
+// Writes the text to a fresh file of this process's own (ctest runs tests side by side) in the
+// temporary directory and returns its name.
 std::string writeFile(const std::string& text) {
   static int counter = 0;
-  const std::string name = testing::TempDir() + "brainmap_" + std::to_string(counter++) + ".txt";
+  const std::string name = testing::TempDir() + "brainmap_" + std::to_string(getpid()) + "_" +
+                           std::to_string(counter++) + ".txt";
   std::ofstream(name, std::ios::binary) << text;
   return name;
 }
