@@ -25,7 +25,6 @@ class StaticVector {
     for (std::size_t i = index + 1; i < size_; ++i) items_[i - 1] = items_[i];
     --size_;
   }
-  void clear() { size_ = 0; }
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -24,11 +24,7 @@ class ConsoleSessionTest : public ::testing::Test {
     return output;
   }
 
-  Lines pgn() {
-    Lines lines = Session::lines(session.path("games.pgn"));
-    std::erase_if(lines, [](const std::string& line) { return line.rfind("[Date ", 0) == 0; });
-    return lines;
-  }
+  Lines pgn() { return session.pgnLines(); }
 
   // The output without the board pictures.
   static Lines withoutBoards(const Lines& output) {

@@ -53,6 +53,13 @@ class Session {
     return result;
   }
 
+  // The session's PGN file without its date tags (they change with the day), one entry a line.
+  std::vector<std::string> pgnLines(const std::string& name = "games.pgn") const {
+    std::vector<std::string> result = lines(path(name));
+    std::erase_if(result, [](const std::string& line) { return line.rfind("[Date ", 0) == 0; });
+    return result;
+  }
+
   static std::string read(const std::string& file) {
     std::ifstream in(file);
     std::stringstream text;

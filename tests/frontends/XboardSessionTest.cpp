@@ -34,12 +34,7 @@ class XboardSessionTest : public ::testing::Test {
     return output;
   }
 
-  // The PGN file with the date tags taken out, one entry per line.
-  Lines pgn() {
-    Lines lines = Session::lines(session.path("games.pgn"));
-    std::erase_if(lines, [](const std::string& line) { return line.rfind("[Date ", 0) == 0; });
-    return lines;
-  }
+  Lines pgn() { return session.pgnLines(); }
 
   bool logHas(const std::string& line) {
     const Lines log = session.logLines();
