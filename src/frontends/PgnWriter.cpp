@@ -140,6 +140,17 @@ void PgnWriter::finalize() noexcept {
   }
 }
 
+void PgnWriter::takeMovesFrom(PgnWriter& replaced) {
+  if (replaced.moveText_.empty()) return;
+  moveText_ = std::move(replaced.moveText_);
+  lastColor_ = replaced.lastColor_;
+  moveNumber_ = replaced.moveNumber_;
+  replaced.text_.clear();
+  replaced.moveText_.clear();
+  replaced.lastColor_.reset();
+  replaced.moveNumber_ = 0;
+}
+
 void PgnWriter::discard(std::unique_ptr<PgnWriter> writer) {
   if (!writer || !writer->holdsUnfinishedGame()) return;
   PendingCleanups& pending = pendingCleanups();

@@ -35,6 +35,11 @@ class PgnWriter final {
   void finish(const std::string& result);
   // The clean-up of a discarded writer: finish("?"); a failure is dropped.
   void finalize() noexcept;
+  // Continues the game that the writer this one replaces has begun: its moves not yet written,
+  // with their numbering, move over here, and its own tag lines are dropped, so it writes
+  // nothing and the game stays one record under this writer's tags. A writer without such
+  // moves is left as it is.
+  void takeMovesFrom(PgnWriter& replaced);
 
   // Hands a writer that its owner no longer needs to the pending clean-ups, if it holds an
   // unfinished game; otherwise it is simply destroyed.

@@ -107,7 +107,11 @@ void XboardMode::run() {
     } else if (word == "go") {
       forceMode_ = false;
       engineColor_ = sideToMove_;
-      pgn_ = std::make_unique<PgnWriter>(engineColor_, pgnFileName_);
+      auto writer = std::make_unique<PgnWriter>(engineColor_, pgnFileName_);
+      // The tags name the engine's new side; the moves already recorded in this game stay in
+      // its one record.
+      if (pgn_ && pgnStarted_) writer->takeMovesFrom(*pgn_);
+      pgn_ = std::move(writer);
       pgnStarted_ = true;
       const Move* move = makeEngineMove();
       lastEngineMove_.reset();

@@ -33,8 +33,10 @@ std::string tags(const std::string& white, const std::string& black) {
          "\"]\n[Round \"1\"]\n[White \"" + white + "\"]\n[Black \"" + black + "\"]\n";
 }
 
-// Plays coordinate moves from the initial position, recording each with the board before it.
-void playOpening(PgnWriter& pgn, const std::vector<std::string>& moves) {
+// Plays coordinate moves from the initial position, recording each from the given index on with
+// the board before it.
+void playOpening(PgnWriter& pgn, const std::vector<std::string>& moves,
+                 std::size_t recordFrom = 0) {
   std::vector<std::unique_ptr<Scene>> scenes;
   scenes.push_back(std::make_unique<Scene>());
   Color side = Color::WHITE;
@@ -43,7 +45,7 @@ void playOpening(PgnWriter& pgn, const std::vector<std::string>& moves) {
     current.validateMoves(side);
     Move* move = find(current.getMoves(side), text);
     ASSERT_NE(move, nullptr) << text;
-    pgn.addMove(current.getBoard(), *move);
+    if (scenes.size() > recordFrom) pgn.addMove(current.getBoard(), *move);
     scenes.push_back(current.successor(*move));
     side = Varnek::opposite(side);
   }
@@ -115,6 +117,30 @@ TEST(PgnWriterTest, WithoutFileNameNothingIsWritten) {
   PgnWriter::runPendingCleanups();
   std::filesystem::current_path(old);
   EXPECT_TRUE(std::filesystem::is_empty(directory));
+}
+
+TEST(PgnWriterTest, ReplacingWriterContinuesTheGameUnderItsOwnTags) {
+  std::string path = makeTempDirectory() + "/games.pgn";
+  auto replaced = std::make_unique<PgnWriter>(Color::BLACK, path);
+  playOpening(*replaced, {"g1f3"});
+  PgnWriter writer(Color::WHITE, path);
+  writer.takeMovesFrom(*replaced);
+  // The replaced writer is left with nothing to write, tags included.
+  PgnWriter::discard(std::move(replaced));
+  PgnWriter::runPendingCleanups();
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // The numbering goes on from the moves taken over: the next move is Black's.
+  playOpening(writer, {"g1f3", "g8f6"}, 1);
+  writer.finish("*");
+  EXPECT_EQ(readFile(path), tags(kEngine, "opponent") + "[Result \"*\"]\n\n1.Ng1f3 Ng8f6  *\n\n");
+
+  // A writer whose moves are written already hands nothing over.
+  PgnWriter finished(Color::WHITE, std::nullopt);
+  playOpening(finished, {"e2e4"});
+  finished.finish("1-0");
+  PgnWriter next(Color::BLACK, std::nullopt);
+  next.takeMovesFrom(finished);
+  EXPECT_EQ(next.getMoveText(), "");
 }
 
 TEST(PgnWriterTest, FileThatCannotBeOpenedFailsOnFinishButNotInACleanUp) {

@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <sstream>
 
 #include "Session.h"
+#include "scene/Board.h"
+#include "scene/Move.h"
+#include "scene/Piece.h"
+#include "scene/Scene.h"
+#include "scene/Varnek.h"
 
 using testing_support::Session;
 using Lines = std::vector<std::string>;
@@ -57,6 +64,78 @@ const std::string kEngine = "VARNEK v1.12 (Sat Jan 20 23:21:36 2007)";
 const std::string kGreeting =
     "tellopponent You're playing against VARNEK v1.12 (build: Sat Jan 20 23:21:36 2007), see "
     "https://varnek.example.org, mail varnek@example.org";
+
+// One record as the session's PGN file holds it (without the date tag).
+Lines record(Color engine, const std::string& result, const std::string& moveLine) {
+  const std::string white = engine == Color::WHITE ? kEngine : "opponent";
+  const std::string black = engine == Color::WHITE ? "opponent" : kEngine;
+  return {"[Event \"" + white + " versus " + black + "\"]",
+          "[Site \"?\"]",
+          "[Round \"1\"]",
+          "[White \"" + white + "\"]",
+          "[Black \"" + black + "\"]",
+          "[Result \"" + result + "\"]",
+          "",
+          moveLine + "  " + result,
+          ""};
+}
+
+// A move as the PGN record writes it, read off the board before the move.
+std::string recordText(const Board& before, const Move& move) {
+  if (move.getType() == MoveType::SHORT_CASTLING) return "O-O";
+  if (move.getType() == MoveType::LONG_CASTLING) return "O-O-O";
+  const auto square = [](int x, int y) {
+    return std::string{static_cast<char>('a' + x), static_cast<char>('1' + y)};
+  };
+  std::string text =
+      Varnek::pieceLetter(before.getPiece(move.getFromX(), move.getFromY())->getType(), true) +
+      square(move.getFromX(), move.getFromY());
+  if (before.getPiece(move.getToX(), move.getToY())) text += "x";
+  text += square(move.getToX(), move.getToY());
+  if (move.getPromoteTo()) {
+    text += '=';
+    text += Varnek::pieceLetter(*move.getPromoteTo(), true);
+  }
+  return text;
+}
+
+// Replays a record's move line from the initial position: each move must be a legal move of the
+// side to move, White's moves carry the full-move number, and a decisive result must be a mate
+// of the loser. Returns what is wrong, or an empty text.
+std::string replayFault(const std::string& moveLine, const std::string& result) {
+  std::istringstream words(moveLine);
+  Lines tokens;
+  for (std::string word; words >> word;) tokens.push_back(word);
+  if (tokens.empty() || tokens.back() != result) return "the move line does not end in " + result;
+  tokens.pop_back();
+
+  std::vector<std::unique_ptr<Scene>> scenes;
+  scenes.push_back(std::make_unique<Scene>());
+  Color side = Color::WHITE;
+  int number = 1;
+  for (std::string token : tokens) {
+    if (side == Color::WHITE) {
+      const std::string prefix = std::to_string(number) + ".";
+      if (!token.starts_with(prefix)) return token + " should be numbered " + prefix;
+      token.erase(0, prefix.size());
+    }
+    Scene& scene = *scenes.back();
+    scene.validateMoves(side);
+    const std::vector<Move*>& moves = scene.getMoves(side);
+    const auto legal = std::find_if(moves.begin(), moves.end(), [&](const Move* move) {
+      return recordText(scene.getBoard(), *move) == token;
+    });
+    if (legal == moves.end()) return token + " is not a legal move here";
+    scenes.push_back(scene.successor(**legal));
+    side = Varnek::opposite(side);
+    if (side == Color::WHITE) ++number;
+  }
+  scenes.back()->validateMoves(side);
+  const bool mated = scenes.back()->hasNoMoves(side);
+  const std::string mate = side == Color::WHITE ? "0-1" : "1-0";
+  if (mated != (result == mate)) return "the result " + result + " does not fit the last position";
+  return "";
+}
 
 }  // namespace
 
@@ -142,35 +221,75 @@ TEST_F(XboardSessionTest, IgnoresTheEchoOfItsMoveAlsoAfterTakingBack) {
 TEST_F(XboardSessionTest, ForceModeRecordsBothSidesUntilGo) {
   EXPECT_EQ(play({"force", "e4", "e5", "go", "Nc6", "new", "go", "e5", "new", "quit"}),
             (Lines{"move a2a4", "move a4a5", "move a2a4", "move a4a5"}));
-  // go makes the engine White and starts a new record; the force moves went to the writer it
-  // replaced, which is written last, when the process cleans it up.
-  EXPECT_EQ(pgn(), (Lines{"[Event \"" + kEngine + " versus opponent\"]",
-                          "[Site \"?\"]",
-                          "[Round \"1\"]",
-                          "[White \"" + kEngine + "\"]",
-                          "[Black \"opponent\"]",
-                          "[Result \"*\"]",
-                          "",
-                          "1.Pa2a4 Nb8c6 2.Pa4a5  *",
-                          "",
-                          "[Event \"" + kEngine + " versus opponent\"]",
-                          "[Site \"?\"]",
-                          "[Round \"1\"]",
-                          "[White \"" + kEngine + "\"]",
-                          "[Black \"opponent\"]",
-                          "[Result \"*\"]",
-                          "",
-                          "1.Pa2a4 Pe7e5 2.Pa4a5  *",
-                          "",
-                          "[Event \"opponent versus " + kEngine + "\"]",
-                          "[Site \"?\"]",
-                          "[Round \"1\"]",
-                          "[White \"opponent\"]",
-                          "[Black \"" + kEngine + "\"]",
-                          "[Result \"?\"]",
-                          "",
-                          "1.Pe2e4 Pe7e5  ?",
-                          ""}));
+  // go makes the engine White; the record, under tags that say so, keeps the force moves.
+  Lines games = record(Color::WHITE, "*", "1.Pe2e4 Pe7e5 2.Pa2a4 Nb8c6 3.Pa4a5");
+  const Lines second = record(Color::WHITE, "*", "1.Pa2a4 Pe7e5 2.Pa4a5");
+  games.insert(games.end(), second.begin(), second.end());
+  EXPECT_EQ(pgn(), games);
+}
+
+// go started a record of its own, so a game that the engine joined after force mode lost the
+// moves before it (left in a stray record with "?"), and a game of go alone became one record
+// per move.
+TEST_F(XboardSessionTest, GoKeepsTheGamesMovesInItsOneRecord) {
+  struct Case {
+    Lines input;
+    Lines output;
+    Lines pgn;
+  };
+  const Case cases[] = {
+      // As a front-end starts a game with the engine as Black.
+      {{"new", "force", "Nf3", "black", "go", "c4", "new", "quit"},
+       {"move a7a5", "move a5a4"},
+       record(Color::BLACK, "*", "1.Ng1f3 Pa7a5 2.Pc2c4 Pa5a4")},
+      // Every go switches the engine to the side to move; the tags name the last one.
+      {{"new", "go", "go", "go", "go", "quit"},
+       {"move a2a4", "move a7a5", "move b2b4", "move a5b4"},
+       record(Color::BLACK, "?", "1.Pa2a4 Pa7a5 2.Pb2b4 Pa5xb4")},
+  };
+  int game = 0;
+  for (const Case& c : cases) {
+    // Each case writes a PGN file of its own.
+    const std::string name = "game" + std::to_string(++game) + ".pgn";
+    EXPECT_EQ(play(c.input, "--io-mode xboard --brain-mode choose_first_from_list --pgnfile " +
+                                session.path(name)),
+              c.output)
+        << "case " << game;
+    EXPECT_EQ(session.pgnLines(name), c.pgn) << "case " << game;
+  }
+}
+
+TEST_F(XboardSessionTest, EveryGameOfASessionReadsBackAsALegalGame) {
+  EXPECT_EQ(play({// The engine joins as Black and is mated.
+                  "new", "force", "e4", "black", "go", "Bc4", "Qh5", "Qxf7",
+                  // The engine starts as White and is switched to Black in mid-game.
+                  "new", "go", "e5", "force", "d6", "d4", "go", "Nf3",
+                  // The engine plays both sides.
+                  "new", "go", "go", "go", "go",
+                  // The engine takes over White after two moves; the session ends inside the game.
+                  "new", "force", "d4", "d5", "go", "Nf6", "quit"}),
+            (Lines{"move a7a5", "move a5a4", "move a4a3", "1-0 {White mates}", "move a2a4",
+                   "move a4a5", "move a7a6", "move b7b5", "move a2a4", "move a7a5", "move b2b4",
+                   "move a5b4", "move a2a4", "move a4a5"}));
+
+  // The records, each with its result and move line.
+  struct Record {
+    std::string result;
+    std::string moveLine;
+  };
+  std::vector<Record> records;
+  for (const std::string& line : pgn()) {
+    if (line.starts_with("[Event ") || records.empty()) records.emplace_back();
+    if (line.starts_with("[Result \"")) records.back().result = line.substr(9, line.size() - 11);
+    if (!line.empty() && !line.starts_with("[")) records.back().moveLine = line;
+  }
+  ASSERT_EQ(records.size(), 4u);
+  const std::string results[] = {"1-0", "*", "*", "?"};
+  for (std::size_t game = 0; game < records.size(); ++game) {
+    EXPECT_EQ(records[game].result, results[game]) << "game " << game + 1;
+    EXPECT_EQ(replayFault(records[game].moveLine, records[game].result), "")
+        << "game " << game + 1 << ": " << records[game].moveLine;
+  }
 }
 
 TEST_F(XboardSessionTest, AnOpponentMoveForTheEnginesColourGetsNoReply) {
