@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "BookServer.h"
 #include "app/RunVarnek.h"
@@ -9,6 +10,7 @@
 using book_server::kPassword;
 using book_server::kUser;
 using testing_support::lines;
+using testing_support::makeTempDirectory;
 using testing_support::RunResult;
 using testing_support::runVarnek;
 
@@ -66,6 +68,40 @@ TEST_F(LearnGameTest, EveryMoveIsLearnedOncePerGame) {
   const RunResult second = runVarnek(kGame + learn());
   EXPECT_EQ(second.out, plain.out);
   EXPECT_EQ(totals(), n + " 0/" + std::to_string(2 * moves) + "/0");
+}
+
+// Learners that start together on an empty table with the key all write the same new rows at the
+// end of their identical games. A row that another process inserted between one's count and its
+// insert used to end that process in the crash report with "Duplicate entry", its game lost. The
+// race is open only while the rows do not exist, so every round starts from an empty table.
+TEST_F(LearnGameTest, SimultaneousLearnersOnOneBookLoseNoGame) {
+  constexpr int kRounds = 4;
+  constexpr int kLearners = 10;
+  const long moves = count(lines(runVarnek(kGame).out), "Will move: ");
+  ASSERT_GT(moves, 100);
+  const std::vector<std::string> args = kGame + learn();
+  for (int round = 0; round < kRounds; ++round) {
+    execute("TRUNCATE TABLE book");
+    std::vector<std::string> directories;
+    for (int i = 0; i < kLearners; ++i) directories.push_back(makeTempDirectory());
+    std::vector<RunResult> runs(kLearners);
+    std::vector<std::thread> learners;
+    for (int i = 0; i < kLearners; ++i)
+      learners.emplace_back([&, i] { runs[i] = runVarnek(args, "", directories[i]); });
+    for (std::thread& learner : learners) learner.join();
+
+    for (const RunResult& run : runs) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out.find("An exception occured"), std::string::npos) << run.out;
+    }
+    // Every game played every move once: each row holds all ten draws.
+    EXPECT_EQ(totals(), std::to_string(moves) + " 0/" + std::to_string(kLearners * moves) + "/0")
+        << "round " << round;
+    Statement& others = sql_->statement(
+        "SELECT COUNT(*) AS n FROM book WHERE white <> 0 OR draw <> ? OR black <> 0");
+    others.run({static_cast<long long>(kLearners)});
+    EXPECT_EQ(*others.getInteger("n"), 0) << "round " << round;
+  }
 }
 
 TEST_F(LearnGameTest, BookOpeningPicksTheFirstMoveByTheBook) {
