@@ -1,5 +1,9 @@
 // Whole games through the real executable with --learn, against the test server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <thread>
@@ -139,6 +143,48 @@ TEST_F(LearnGameTest, UnreachableDatabaseEndsInTheCrashReportWithoutThePassword)
     EXPECT_EQ(run.err.find(secret), std::string::npos);
     EXPECT_EQ(count(out, "Move #"), 0);  // no game was started
   }
+}
+
+// A server on a loopback port that takes connections and never says a word, as another service's
+// port looks to the client; the kernel completes each connection from the listen queue.
+class SilentServer {
+ public:
+  SilentServer() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(socket_, 8) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("no loopback socket");
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(socket_); }
+  unsigned port() const { return port_; }
+
+ private:
+  int socket_;
+  unsigned port_ = 0;
+};
+
+// It used to wait for the server's greeting for good, without a word.
+TEST(SilentBookServerTest, EndsInTheCrashReportInsteadOfHanging) {
+  SilentServer server;
+  const std::string url = "mysql://127.0.0.1:" + std::to_string(server.port()) + "/chess";
+  const RunResult run =
+      runVarnek({"--io-mode", "test", "--learn", url, kUser, kPassword}, "", makeTempDirectory(),
+                /*timeLimitSeconds=*/50);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 8u) << run.out;
+  EXPECT_EQ(out[1], std::string(76, '-'));
+  EXPECT_TRUE(out[7].starts_with("Error localized message: Cannot open the opening-book database " +
+                                 url + " as user '" + kUser + "': "))
+      << out[7];
+  EXPECT_TRUE(out[7].ends_with(" (a connection waits at most 5 seconds for the server)")) << out[7];
+  EXPECT_EQ(count(out, "Move #"), 0);
 }
 
 }  // namespace
