@@ -145,6 +145,38 @@ TEST_F(LearnGameTest, UnreachableDatabaseEndsInTheCrashReportWithoutThePassword)
   }
 }
 
+// The report used to mask every occurrence of the password, so a short one garbled it: with the
+// password p it read "Cannot o*****en the o*****ening-book database".
+TEST_F(LearnGameTest, ShortPasswordsLeaveTheCrashReportReadable) {
+  const std::string nowhere = "mysql://127.0.0.1:1/" + database_;
+  struct Case {
+    std::string url;
+    std::string user;
+    std::string password;
+  };
+  for (const Case& each : {
+           Case{nowhere, kUser, "p"}, Case{nowhere, kUser, "e"},
+           Case{nowhere, kUser, "127"},    // part of the URL
+           Case{url(), "chess", "ch"},     // part of the user name
+           Case{url(), kUser, kUser},      // the user name, and part of the socket's path
+           Case{url(), kUser, "t_Learn"},  // part of the database's name
+       }) {
+    const RunResult run =
+        runVarnek({"--io-mode", "test", "--learn", each.url, each.user, each.password});
+    EXPECT_EQ(run.status, 0);
+    const std::string context = "password '" + each.password + "'\n" + run.out;
+    EXPECT_NE(run.out.find("\nAn exception occured. Please report the following to "
+                           "varnek@example.org\n\nPlease also send the file test.log with your "
+                           "problem report.\n\nError localized message: Cannot open the "
+                           "opening-book database " +
+                           each.url + " as user '" + each.user + "': "),
+              std::string::npos)
+        << context;
+    EXPECT_EQ(run.out.find("*****"), std::string::npos) << context;
+    EXPECT_EQ(run.err.find("*****"), std::string::npos) << context;
+  }
+}
+
 // A server on a loopback port that takes connections and never says a word, as another service's
 // port looks to the client; the kernel completes each connection from the listen queue.
 class SilentServer {
