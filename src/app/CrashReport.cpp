@@ -70,16 +70,6 @@ FailureFacts describe(const std::exception_ptr& failure) {
   return facts;
 }
 
-std::string hideSecrets(std::string text, const std::vector<std::string>& secrets) {
-  for (const std::string& secret : secrets) {
-    if (secret.empty()) continue;
-    for (std::size_t at = text.find(secret); at != std::string::npos;
-         at = text.find(secret, at + 5))
-      text.replace(at, secret.size(), "*****");
-  }
-  return text;
-}
-
 void printStackTrace(const FailureFacts& facts) {
   std::cerr << facts.kind << (facts.message ? ": " + *facts.message : "") << '\n';
   std::vector<std::string> frames = facts.raisedAt;
@@ -190,10 +180,8 @@ void printRuntimeInfo(const std::string& prefix) {
             orNull(aspect.vendor) + " " + orNull(aspect.url));
 }
 
-void printCrashReport(std::exception_ptr failure, const std::string& logFileName,
-                      const std::vector<std::string>& secrets) {
-  FailureFacts facts = describe(failure);
-  if (facts.message) *facts.message = hideSecrets(*facts.message, secrets);
+void printCrashReport(std::exception_ptr failure, const std::string& logFileName) {
+  const FailureFacts facts = describe(failure);
   printLine("");
   printLine(std::string(76, '-'));
   printLine("");

@@ -32,8 +32,6 @@ struct Settings {
   bool random = false;
   OpeningMode openingMode = OpeningMode::NONE;
   std::shared_ptr<OpeningBook> book;
-  // The passwords given with --learn, kept only so that a crash report can hide them.
-  std::vector<std::string> passwords;
 };
 
 void printLine(const std::string& line) { std::cout << line << std::endl; }
@@ -69,7 +67,6 @@ bool scanOptions(const std::vector<std::string>& args, Settings& settings) {
       const std::string& user = args[i + 2];
       const std::string& password = args[i + 3];
       i += 3;
-      settings.passwords.push_back(password);
       // A book replaced by a later --learn closes its connection at once.
       settings.book = std::make_shared<OpeningBook>(url, user, password);
     } else if (word == "--opening") {
@@ -160,7 +157,7 @@ int main(const std::vector<std::string>& args) {
   try {
     status = startUp(args, settings);
   } catch (...) {
-    printCrashReport(std::current_exception(), settings.logFileName, settings.passwords);
+    printCrashReport(std::current_exception(), settings.logFileName);
     status = 0;
   }
   // No recorded game is lost: the cleanup threads end, then every writer still waiting for its

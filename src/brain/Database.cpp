@@ -1,5 +1,6 @@
 #include "brain/Database.h"
 
+#include <errmsg.h>
 #include <mysql.h>
 
 #include <algorithm>
@@ -12,8 +13,24 @@ namespace {
 
 constexpr unsigned long kTextBufferSize = 64;
 
+// A server that accepts the connection and never answers (a wrong port that belongs to another
+// service) would keep the program waiting for good. Connecting, the server's greeting included,
+// takes well under a second on a working server, and a statement of the book's a few
+// milliseconds; the limits leave a slow server ample room. Nothing is retried after one.
+constexpr unsigned kConnectTimeoutSeconds = 5;
+constexpr unsigned kReadWriteTimeoutSeconds = 30;
+
 const std::string kUrlForms =
     "mysql://host[:port]/database or mysql://localhost/database?socket=/path/to/socket";
+
+// A client error that a server which stops answering gives, with the limit that applies.
+std::string withTimeout(const std::string& reason, unsigned code, const std::string& waiter,
+                        unsigned seconds) {
+  if (code != CR_CONN_HOST_ERROR && code != CR_SERVER_GONE_ERROR && code != CR_SERVER_LOST)
+    return reason;
+  return reason + " (" + waiter + " waits at most " + std::to_string(seconds) +
+         " seconds for the server)";
+}
 
 [[noreturn]] void badUrl(const std::string& url, const std::string& reason) {
   throw std::runtime_error("Unusable opening-book URL '" + url + "' (" + reason + "); expected " +
@@ -74,10 +91,14 @@ Database::Database(const std::string& url, const std::string& user, const std::s
   // reads where to connect from the environment.
   unsigned protocol = address.socket ? MYSQL_PROTOCOL_SOCKET : MYSQL_PROTOCOL_TCP;
   mysql_optionsv(connection_, MYSQL_OPT_PROTOCOL, &protocol);
+  mysql_optionsv(connection_, MYSQL_OPT_CONNECT_TIMEOUT, &kConnectTimeoutSeconds);
+  mysql_optionsv(connection_, MYSQL_OPT_READ_TIMEOUT, &kReadWriteTimeoutSeconds);
+  mysql_optionsv(connection_, MYSQL_OPT_WRITE_TIMEOUT, &kReadWriteTimeoutSeconds);
   if (!mysql_real_connect(connection_, address.host.c_str(), user.c_str(), password.c_str(),
                           address.database.c_str(), address.port,
                           address.socket ? address.socket->c_str() : nullptr, 0)) {
-    const std::string reason = mysql_error(connection_);
+    const std::string reason = withTimeout(mysql_error(connection_), mysql_errno(connection_),
+                                           "a connection", kConnectTimeoutSeconds);
     mysql_close(connection_);
     throw std::runtime_error("Cannot open the opening-book database " + url + " as user '" + user +
                              "': " + reason);
@@ -108,7 +129,9 @@ Statement::Statement(MYSQL* connection, const std::string& sql)
     throw std::runtime_error("The opening-book database cannot make a statement: " +
                              std::string(mysql_error(connection)));
   if (mysql_stmt_prepare(statement_, sql.c_str(), sql.size())) {
-    const std::string reason = mysql_stmt_error(statement_);
+    const std::string reason =
+        withTimeout(mysql_stmt_error(statement_), mysql_stmt_errno(statement_), "a statement",
+                    kReadWriteTimeoutSeconds);
     mysql_stmt_close(statement_);
     throw std::runtime_error("The opening-book database refused \"" + sql + "\": " + reason);
   }
@@ -127,8 +150,9 @@ Statement::Statement(MYSQL* connection, const std::string& sql)
 Statement::~Statement() { mysql_stmt_close(statement_); }
 
 void Statement::fail(const std::string& what) const {
-  throw std::runtime_error("The opening-book database failed " + what + " \"" + sql_ +
-                           "\": " + mysql_stmt_error(statement_));
+  throw std::runtime_error("The opening-book database failed " + what + " \"" + sql_ + "\": " +
+                           withTimeout(mysql_stmt_error(statement_), mysql_stmt_errno(statement_),
+                                       "a statement", kReadWriteTimeoutSeconds));
 }
 
 void Statement::run(const std::vector<Parameter>& parameters) {

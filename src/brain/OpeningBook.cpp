@@ -20,8 +20,12 @@ const std::string kCount =
 const std::string kUpdate =
     "UPDATE book SET white=white+?, draw=draw+?, black=black+? "
     "WHERE scene=? AND move=? AND color=? LIMIT 1";
+// Another process may insert the same row between the count and this insert: on a table with
+// the key the result is then added to that row in the same statement. A table without a key
+// cannot tell, and gets a second row.
 const std::string kInsert =
-    "INSERT INTO book(scene, move, color, white, draw, black) VALUES(?, ?, ?, ?, ?, ?)";
+    "INSERT INTO book(scene, move, color, white, draw, black) VALUES(?, ?, ?, ?, ?, ?) "
+    "ON DUPLICATE KEY UPDATE white=white+?, draw=draw+?, black=black+?";
 const std::string kWhiteValue =
     "SELECT ((white + 0.5 * draw) - black) / black AS value FROM book "
     "WHERE scene=? AND move=? AND color=?";
@@ -93,7 +97,8 @@ void OpeningBook::commitResult(int whiteWins, int draws, int blackWins) {
     if (*rows != 0) {
       connection_->statement(kUpdate).run({whiteWins, draws, blackWins, scene, move, color});
     } else {
-      connection_->statement(kInsert).run({scene, move, color, whiteWins, draws, blackWins});
+      connection_->statement(kInsert).run(
+          {scene, move, color, whiteWins, draws, blackWins, whiteWins, draws, blackWins});
     }
   }
   resetPending();

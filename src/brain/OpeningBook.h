@@ -28,7 +28,9 @@ class OpeningBook {
   // Keeps the move, its side and the scene key of the board before it until commitResult.
   void remember(const Board& before, Color color, const Move& move);
   // Adds the game's result to the row of every remembered move (inserting missing rows), then
-  // resetPending. A failing statement throws and leaves the remembered moves in place.
+  // resetPending. On a table keyed on scene, move and colour each row's write is atomic, so other
+  // processes may learn into the same table. A failing statement throws and leaves the
+  // remembered moves in place.
   void commitResult(int whiteWins, int draws, int blackWins);
   // The side's book ratio of the move in that position, scaled by 2 / |the side's average|;
   // 0.0 when the book has no row for it or the side never lost with it.

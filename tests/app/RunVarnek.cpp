@@ -40,7 +40,10 @@ std::string makeTempDirectory() {
 RunResult runVarnek(const std::vector<std::string>& args, const std::string& input,
                     const std::string& directory, int timeLimitSeconds, std::size_t outputLimit) {
   int in[2], out[2], err[2];
-  if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("pipe failed");
+  // Close-on-exec, so that a child started from another thread at the same time holds none of
+  // these pipes open.
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   std::vector<std::string> words{VARNEK_EXECUTABLE};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;

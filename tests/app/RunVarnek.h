@@ -15,11 +15,13 @@ struct RunResult {
   std::string err;
 };
 
-// A new empty directory under the system's temporary directory.
+// A new empty directory under the system's temporary directory. Not for use from several
+// threads at once.
 std::string makeTempDirectory();
 
 // Runs VARNEK_EXECUTABLE with the words and the standard input in the directory. It is stopped
-// after the time limit, or once it has printed at least the output limit (0: no limit).
+// after the time limit, or once it has printed at least the output limit (0: no limit). Several
+// threads may run programs at once, each in a directory made beforehand.
 RunResult runVarnek(const std::vector<std::string>& args, const std::string& input = "",
                     const std::string& directory = makeTempDirectory(), int timeLimitSeconds = 60,
                     std::size_t outputLimit = 0);

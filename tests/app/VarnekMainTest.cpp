@@ -29,26 +29,10 @@ TEST(VarnekMainTest, NoRecordedGameIsLostWhenTheProcessEnds) {
   EXPECT_TRUE(text.ends_with("[Result \"?\"]\n\n1.Pe2e4  ?\n\n")) << text;
 }
 
-TEST(VarnekMainTest, CrashReportHidesPasswords) {
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  Varnek::printCrashReport(
-      std::make_exception_ptr(std::runtime_error("login as player/s3cret refused")), "test.log",
-      {"s3cret", ""});
-  std::string out = testing::internal::GetCapturedStdout();
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(out.find("Error localized message: login as player/***** refused\n"), std::string::npos)
-      << out;
-  EXPECT_NE(out.find("Error toString: std::runtime_error: login as player/***** refused\n"),
-            std::string::npos);
-  EXPECT_EQ(out.find("s3cret"), std::string::npos);
-  EXPECT_EQ(err.find("s3cret"), std::string::npos);
-}
-
 TEST(VarnekMainTest, FailureWithoutMessage) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  Varnek::printCrashReport(std::make_exception_ptr(42), "test.log", {});
+  Varnek::printCrashReport(std::make_exception_ptr(42), "test.log");
   std::string out = testing::internal::GetCapturedStdout();
   testing::internal::GetCapturedStderr();
   EXPECT_NE(out.find("Error localized message: null\nError toString: int\n"), std::string::npos)

@@ -1,7 +1,12 @@
 // Whole games through the real executable with --learn, against the test server.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <thread>
 
 #include "BookServer.h"
 #include "app/RunVarnek.h"
@@ -9,6 +14,7 @@
 using book_server::kPassword;
 using book_server::kUser;
 using testing_support::lines;
+using testing_support::makeTempDirectory;
 using testing_support::RunResult;
 using testing_support::runVarnek;
 
@@ -68,6 +74,40 @@ TEST_F(LearnGameTest, EveryMoveIsLearnedOncePerGame) {
   EXPECT_EQ(totals(), n + " 0/" + std::to_string(2 * moves) + "/0");
 }
 
+// Learners that start together on an empty table with the key all write the same new rows at the
+// end of their identical games. A row that another process inserted between one's count and its
+// insert used to end that process in the crash report with "Duplicate entry", its game lost. The
+// race is open only while the rows do not exist, so every round starts from an empty table.
+TEST_F(LearnGameTest, SimultaneousLearnersOnOneBookLoseNoGame) {
+  constexpr int kRounds = 4;
+  constexpr int kLearners = 10;
+  const long moves = count(lines(runVarnek(kGame).out), "Will move: ");
+  ASSERT_GT(moves, 100);
+  const std::vector<std::string> args = kGame + learn();
+  for (int round = 0; round < kRounds; ++round) {
+    execute("TRUNCATE TABLE book");
+    std::vector<std::string> directories;
+    for (int i = 0; i < kLearners; ++i) directories.push_back(makeTempDirectory());
+    std::vector<RunResult> runs(kLearners);
+    std::vector<std::thread> learners;
+    for (int i = 0; i < kLearners; ++i)
+      learners.emplace_back([&, i] { runs[i] = runVarnek(args, "", directories[i]); });
+    for (std::thread& learner : learners) learner.join();
+
+    for (const RunResult& run : runs) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out.find("An exception occured"), std::string::npos) << run.out;
+    }
+    // Every game played every move once: each row holds all ten draws.
+    EXPECT_EQ(totals(), std::to_string(moves) + " 0/" + std::to_string(kLearners * moves) + "/0")
+        << "round " << round;
+    Statement& others = sql_->statement(
+        "SELECT COUNT(*) AS n FROM book WHERE white <> 0 OR draw <> ? OR black <> 0");
+    others.run({static_cast<long long>(kLearners)});
+    EXPECT_EQ(*others.getInteger("n"), 0) << "round " << round;
+  }
+}
+
 TEST_F(LearnGameTest, BookOpeningPicksTheFirstMoveByTheBook) {
   ASSERT_EQ(runVarnek(kGame + learn()).status, 0);
   // White lost once with its first move and won three times: ratio 2.5, the only White ratio,
@@ -103,6 +143,80 @@ TEST_F(LearnGameTest, UnreachableDatabaseEndsInTheCrashReportWithoutThePassword)
     EXPECT_EQ(run.err.find(secret), std::string::npos);
     EXPECT_EQ(count(out, "Move #"), 0);  // no game was started
   }
+}
+
+// The report used to mask every occurrence of the password, so a short one garbled it: with the
+// password p it read "Cannot o*****en the o*****ening-book database".
+TEST_F(LearnGameTest, ShortPasswordsLeaveTheCrashReportReadable) {
+  const std::string nowhere = "mysql://127.0.0.1:1/" + database_;
+  struct Case {
+    std::string url;
+    std::string user;
+    std::string password;
+  };
+  for (const Case& each : {
+           Case{nowhere, kUser, "p"}, Case{nowhere, kUser, "e"},
+           Case{nowhere, kUser, "127"},    // part of the URL
+           Case{url(), "chess", "ch"},     // part of the user name
+           Case{url(), kUser, kUser},      // the user name, and part of the socket's path
+           Case{url(), kUser, "t_Learn"},  // part of the database's name
+       }) {
+    const RunResult run =
+        runVarnek({"--io-mode", "test", "--learn", each.url, each.user, each.password});
+    EXPECT_EQ(run.status, 0);
+    const std::string context = "password '" + each.password + "'\n" + run.out;
+    EXPECT_NE(run.out.find("\nAn exception occured. Please report the following to "
+                           "varnek@example.org\n\nPlease also send the file test.log with your "
+                           "problem report.\n\nError localized message: Cannot open the "
+                           "opening-book database " +
+                           each.url + " as user '" + each.user + "': "),
+              std::string::npos)
+        << context;
+    EXPECT_EQ(run.out.find("*****"), std::string::npos) << context;
+    EXPECT_EQ(run.err.find("*****"), std::string::npos) << context;
+  }
+}
+
+// A server on a loopback port that takes connections and never says a word, as another service's
+// port looks to the client; the kernel completes each connection from the listen queue.
+class SilentServer {
+ public:
+  SilentServer() : socket_(::socket(AF_INET, SOCK_STREAM, 0)) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (socket_ < 0 || bind(socket_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
+        listen(socket_, 8) != 0 ||
+        getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+      throw std::runtime_error("no loopback socket");
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentServer() { close(socket_); }
+  unsigned port() const { return port_; }
+
+ private:
+  int socket_;
+  unsigned port_ = 0;
+};
+
+// It used to wait for the server's greeting for good, without a word.
+TEST(SilentBookServerTest, EndsInTheCrashReportInsteadOfHanging) {
+  SilentServer server;
+  const std::string url = "mysql://127.0.0.1:" + std::to_string(server.port()) + "/chess";
+  const RunResult run =
+      runVarnek({"--io-mode", "test", "--learn", url, kUser, kPassword}, "", makeTempDirectory(),
+                /*timeLimitSeconds=*/50);
+  ASSERT_FALSE(run.timedOut);
+  EXPECT_EQ(run.status, 0);
+  const std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 8u) << run.out;
+  EXPECT_EQ(out[1], std::string(76, '-'));
+  EXPECT_TRUE(out[7].starts_with("Error localized message: Cannot open the opening-book database " +
+                                 url + " as user '" + kUser + "': "))
+      << out[7];
+  EXPECT_TRUE(out[7].ends_with(" (a connection waits at most 5 seconds for the server)")) << out[7];
+  EXPECT_EQ(count(out, "Move #"), 0);
 }
 
 }  // namespace
