@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,26 @@ TEST(TestModeRunTest, GameIsAppendedToThePgnFile) {
   EXPECT_EQ(pgn[9], "");
   EXPECT_FALSE(std::filesystem::exists(directory + "/ignored.log"));
   EXPECT_FALSE(std::filesystem::exists(directory + "/test.log"));
+}
+
+// With one term's offset zeroed the combined self-play goes another way, and Black mates
+// White's king on a8 at move 26.
+TEST(TestModeRunTest, WhiteMatedUnderABrainMap) {
+  const std::string directory = makeTempDirectory();
+  std::ofstream(directory + "/map.txt") << "f16_offset 0\n";
+  RunResult run = runVarnek(
+      {"--io-mode", "test", "--brain-map", "map.txt", "--pgnfile", "game.pgn"}, "", directory);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::vector<std::string> out = lines(run.out);
+  ASSERT_GE(out.size(), 3u);
+  EXPECT_EQ(
+      std::vector<std::string>(out.end() - 3, out.end()),
+      (std::vector<std::string>{"Will move: c8 to b7", "Move #26 WHITE", "White is check-mate"}));
+  std::vector<std::string> pgn = lines(readFile(directory + "/game.pgn"));
+  ASSERT_EQ(pgn.size(), 10u);
+  EXPECT_EQ(pgn[6], "[Result \"0-1\"]");
+  EXPECT_TRUE(pgn[8].ends_with(" 25.Ka7a8 Bc8b7  0-1")) << pgn[8];
 }
 
 // Without random tie-breaks the best-material brain falls into a repetition that never ends

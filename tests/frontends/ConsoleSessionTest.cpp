@@ -59,6 +59,46 @@ TEST_F(ConsoleSessionTest, ScholarsMateTranscript) {
                    "1.Pe2e4 Pa7a5 2.Bf1c4 Pa5a4 3.Qd1h5 Pa4a3 4.Qh5xf7  1-0", ""}));
 }
 
+// The person plays White into a quick mate; the default brain, playing Black, takes it: the
+// check gives its move the find-checkmate bonus.
+TEST_F(ConsoleSessionTest, EngineAsBlackMatesThePerson) {
+  const Lines output = session.run(
+      "--logfile " + session.path("varnek.log") + " --pgnfile " + session.path("games.pgn"),
+      "w\nf3\ny\ng4\ny\nh3\ny\n");
+  EXPECT_EQ(session.exitStatus(), 0) << session.errors();
+  ASSERT_FALSE(output.empty());
+  EXPECT_EQ(output.back(), "White is check-mate");  // no board after the end
+  EXPECT_EQ(withoutBoards(output), (Lines{output[0],
+                                          output[1],
+                                          "Play with black or white? (b/w)",
+                                          "Move #1",
+                                          "Your move: Move f2 to f3? (y/n)",
+                                          "Computer: :-) ",
+                                          "Will move: d7 to d5",
+                                          "Computer: :-) 1.0574999999999999",
+                                          "Move #2",
+                                          "Your move: Move g2 to g4? (y/n)",
+                                          "Computer: :-) ",
+                                          "Will move: d8 to d6",
+                                          "Computer: :-) 2.0958894474603302",
+                                          "Move #3",
+                                          "Your move: Move h2 to h3? (y/n)",
+                                          "Computer: :-) ",
+                                          "Will move: d6 to g3",
+                                          "Computer: :-) 10000.871266510887",
+                                          "Move #4",
+                                          "White is check-mate"}));
+  EXPECT_EQ(session.logLines(),
+            (Lines{output[0], "Opponent plays with white", "1. opponent moves: f2 to f3",
+                   "1. VARNEK moves: d7 to d5 (1.0574999999999999)", "2. opponent moves: g2 to g4",
+                   "2. VARNEK moves: d8 to d6 (2.0958894474603302)", "3. opponent moves: h2 to h3",
+                   "3. VARNEK moves: d6 to g3 (10000.871266510887)", "White is check-mate"}));
+  EXPECT_EQ(pgn(),
+            (Lines{"[Event \"opponent versus " + kEngine + "\"]", "[Site \"?\"]", "[Round \"1\"]",
+                   "[White \"opponent\"]", "[Black \"" + kEngine + "\"]", "[Result \"0-1\"]", "",
+                   "1.Pf2f3 Pd7d5 2.Pg2g4 Qd8d6 3.Ph2h3 Qd6g3  0-1", ""}));
+}
+
 TEST_F(ConsoleSessionTest, AsBlackTheEngineOpensAndTheEndOfInputAbandonsTheGame) {
   EXPECT_EQ(withoutBoards(play("b\ne5\ny\n", "--verbose")),
             (Lines{"*** Varnek v1.12 (c) 2007-2026 the Varnek developers, varnek@example.org ***",

@@ -50,6 +50,26 @@ TEST_F(ModesBookTest, ProtocolCombinedModeAnnouncesTheBookTermBeforeItsMove) {
   EXPECT_TRUE(output[1].starts_with("move ")) << output[1];
 }
 
+// The engine, playing Black with the default brain, mates the person: every move of the game is
+// counted as a win for Black.
+TEST_F(ModesBookTest, ConsoleMateOfWhiteCommitsABlackWin) {
+  play("", "w\nf3\ny\ng4\ny\nh3\ny\n");
+  const Lines log = session.logLines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(Lines(log.end() - 2, log.end()),
+            (Lines{"3. VARNEK moves: d6 to g3 (10000.871266510887)", "White is check-mate"}));
+  EXPECT_EQ(row(kInitial, "f2f3", "W"), "0/0/1");
+  // The position before the mating move, rank 1 first.
+  const std::string beforeMate = std::string("RNBQKBNR") + "PPPPP___" + "_____P_P" + "______P_" +
+                                 "___p____" + "___q____" + "ppp_pppp" + "rnb_kbnr";
+  EXPECT_EQ(row(beforeMate, "d6g3", "B"), "0/0/1");
+  EXPECT_EQ(rowCount(), 6);
+  Statement& blackWins =
+      sql_->statement("SELECT COUNT(*) AS n FROM book WHERE white=0 AND draw=0 AND black=1");
+  blackWins.run({});
+  EXPECT_EQ(*blackWins.getInteger("n"), 6);
+}
+
 TEST_F(ModesBookTest, ConsoleMateCommitsTheGame) {
   play("--brain-mode choose_first_from_list", "w\ne4\ny\nBc4\ny\nQh5\ny\nQxf7\ny\n");
   EXPECT_EQ(session.logLines().back(), "Black is check-mate");

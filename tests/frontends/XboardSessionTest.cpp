@@ -292,6 +292,20 @@ TEST_F(XboardSessionTest, EveryGameOfASessionReadsBackAsALegalGame) {
   }
 }
 
+// The full-move number goes up when White is to move again, so with the engine as White its
+// first move and Black's reply both carry 1 and its second move 2.
+TEST_F(XboardSessionTest, MoveNumberWithTheEngineAsWhite) {
+  EXPECT_EQ(play({"new", "go", "e5", "quit"}), (Lines{"move a2a4", "move a4a5"}));
+  const Lines log = session.logLines();
+  auto first = std::find(log.begin(), log.end(), "In: <go>");
+  ASSERT_NE(first, log.end());
+  EXPECT_EQ(Lines(first + 1, first + 5),
+            (Lines{"(varnek) move 1: a2a4, value: 0.01", "In: <e5>",
+                   "got move 1 from opponent: from: E7, to: E5, movetype: REGULAR, next scene "
+                   "known: yes, ",
+                   "(varnek) move 2: a4a5, value: 0.01"}));
+}
+
 TEST_F(XboardSessionTest, AnOpponentMoveForTheEnginesColourGetsNoReply) {
   // After undo the engine's colour is to move; the front-end's move for it is played, and the
   // engine answers only once its colour is to move again.
@@ -348,6 +362,20 @@ TEST_F(XboardSessionTest, EditStartsANewGameWithWhiteToMove) {
                    "[Event \"opponent versus " + kEngine + "\"]", "[Site \"?\"]", "[Round \"1\"]",
                    "[White \"opponent\"]", "[Black \"" + kEngine + "\"]", "[Result \"1-0\"]", "",
                    "1.Qg5g6  1-0", ""}));
+}
+
+// Sixteen pieces is a full side and is accepted, for both colours: the hint and the reply come
+// from the edited position (its pieces in square order put the b1 knight first), not from the
+// game played before it.
+TEST_F(XboardSessionTest, EditAcceptsSixteenPiecesASide) {
+  EXPECT_EQ(play({"e4",  "edit", "Ra1", "Nb1", "Bc1", "Qd1", "Ke1",  "Bf1", "Ng1", "Rh1",
+                  "Pa2", "Pb2",  "Pc2", "Pd2", "Pe4", "Pf2", "Pg2",  "Ph2", "c",   "Pa7",
+                  "Pb7", "Pc7",  "Pd7", "Pe7", "Pf7", "Pg7", "Ph7",  "Ra8", "Nb8", "Bc8",
+                  "Qd8", "Ke8",  "Bf8", "Ng8", "Rh8", ".",   "hint", "Nf3", "quit"}),
+            (Lines{"move a7a5", "Hint: b1c3", "move a7a5"}));
+  EXPECT_TRUE(
+      logHas("got move 1 from opponent: from: G1, to: F3, movetype: REGULAR, next scene "
+             "known: yes, "));
 }
 
 TEST_F(XboardSessionTest, EditedPiecesStandInSquareOrder) {

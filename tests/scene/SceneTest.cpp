@@ -232,6 +232,69 @@ TEST(SceneTest, CastlingFilter) {
   EXPECT_FALSE(contains(pawnOnC2->getMoves(Color::WHITE), "e1c1"));
 }
 
+// Every square between king and rook must be empty, b1 too although the king never crosses it;
+// an opponent's piece blocks as well as an own one. Both rooks stand in every row, so a blocker
+// on one side must leave the other side's castling alone.
+TEST(SceneTest, CastlingBlockers) {
+  struct Case {
+    const char* own;       // the castling side's pieces besides king and rooks
+    const char* opponent;  // the other side's pieces besides its king
+    bool longCastles, shortCastles;
+  };
+  const Case cases[] = {
+      {"", "", true, true},     {"Nb1", "", false, true}, {"Bc1", "", false, true},
+      {"Qd1", "", false, true}, {"Bf1", "", true, false}, {"Ng1", "", true, false},
+      {"", "Nb1", false, true}, {"", "Ng1", true, false},
+  };
+  // Black's rows are White's mirrored onto rank 8.
+  auto onRank8 = [](std::string pieces) {
+    for (char& c : pieces)
+      if (c == '1') c = '8';
+    return pieces;
+  };
+  for (const Case& c : cases) {
+    auto white = testing_support::scene(std::string("Ke1 Ra1 Rh1 ") + c.own,
+                                        std::string("Ke8 ") + c.opponent);
+    auto black =
+        testing_support::scene("Ke1 " + onRank8(c.opponent), "Ke8 Ra8 Rh8 " + onRank8(c.own));
+    const std::string why = std::string("own: ") + c.own + ", opponent: " + c.opponent;
+    EXPECT_EQ(contains(white->getMoves(Color::WHITE), "e1c1"), c.longCastles) << why;
+    EXPECT_EQ(contains(white->getMoves(Color::WHITE), "e1g1"), c.shortCastles) << why;
+    EXPECT_EQ(contains(black->getMoves(Color::BLACK), "e8c8"), c.longCastles) << why;
+    EXPECT_EQ(contains(black->getMoves(Color::BLACK), "e8g8"), c.shortCastles) << why;
+  }
+}
+
+// The king passes d1 (d8) when it castles long and ends on c1 (c8); b1 (b8) is only crossed by
+// the rook, so an attack there does not matter.
+TEST(SceneTest, LongCastlingFilter) {
+  struct Case {
+    const char* white;
+    const char* black;
+    Color side;
+    bool stays;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"Ke1 Ra1", "Kh8", Color::WHITE, true, "nothing attacked"},
+      {"Ke1 Ra1", "Kh8 Rd7", Color::WHITE, false, "d1 attacked alone"},
+      {"Ke1 Ra1", "Kh8 Rc7", Color::WHITE, false, "c1 attacked after castling"},
+      {"Ke1 Ra1", "Kh8 Rb7", Color::WHITE, true, "only b1 attacked"},
+      {"Ke1 Ra1", "Kh8 Re7", Color::WHITE, false, "king in check"},
+      {"Kh1", "Ke8 Ra8", Color::BLACK, true, "nothing attacked"},
+      {"Kh1 Rd2", "Ke8 Ra8", Color::BLACK, false, "d8 attacked alone"},
+      {"Kh1 Rc2", "Ke8 Ra8", Color::BLACK, false, "c8 attacked after castling"},
+      {"Kh1 Rb2", "Ke8 Ra8", Color::BLACK, true, "only b8 attacked"},
+      {"Kh1 Re2", "Ke8 Ra8", Color::BLACK, false, "king in check"},
+  };
+  for (const Case& c : cases) {
+    auto scene = testing_support::scene(c.white, c.black);
+    scene->validateMoves(c.side);
+    const std::string castling = c.side == Color::WHITE ? "e1c1" : "e8c8";
+    EXPECT_EQ(contains(scene->getMoves(c.side), castling), c.stays) << c.why << ": " << castling;
+  }
+}
+
 TEST(SceneTest, PinnedPieceKeepsOnlyMovesAlongThePin) {
   // The rook is pinned on the file, the knight on the diagonal; f1 and f2 are attacked.
   auto scene = testing_support::scene("Ke1 Re2 Nd2", "Ka8 Re8 Bb4 Rf8");
