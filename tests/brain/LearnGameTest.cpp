@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 
 #include "BookServer.h"
 #include "app/RunVarnek.h"
@@ -66,6 +67,20 @@ TEST_F(LearnGameTest, EveryMoveIsLearnedOncePerGame) {
   const RunResult second = runVarnek(kGame + learn());
   EXPECT_EQ(second.out, plain.out);
   EXPECT_EQ(totals(), n + " 0/" + std::to_string(2 * moves) + "/0");
+}
+
+// A stopped game has no result, so the book learns nothing from it.
+TEST_F(LearnGameTest, StoppedGameTeachesTheBookNothing) {
+  const testing_support::Stop stop{
+      [](const std::string& out) { return out.find("Move #10 WHITE") != std::string::npos; },
+      {SIGINT}};
+  const RunResult run = testing_support::runVarnekAndStop(
+      std::vector<std::string>{"--io-mode", "test", "--brain-mode", "simple_shannon"} + learn(), "",
+      stop, testing_support::makeTempDirectory(), 60, 4 << 20);
+  ASSERT_FALSE(run.timedOut || run.stoppedAtOutputLimit);
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_GE(count(lines(run.out), "Will move: "), 18);
+  EXPECT_EQ(totals(), "0 0/0/0");
 }
 
 TEST_F(LearnGameTest, BookOpeningPicksTheFirstMoveByTheBook) {
