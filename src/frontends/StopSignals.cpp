@@ -73,7 +73,7 @@ void StopSignals::install() {
     if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
       sigaddset(&stopSet, signal);
   }
-  if (pipe2(wakePipe, O_CLOEXEC) != 0) return;
+  if (sigisemptyset(&stopSet) || pipe2(wakePipe, O_CLOEXEC) != 0) return;
   sigset_t previous;
   pthread_sigmask(SIG_BLOCK, &stopSet, &previous);
   try {
