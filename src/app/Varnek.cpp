@@ -13,6 +13,7 @@
 #include "frontends/ConsoleMode.h"
 #include "frontends/Failure.h"
 #include "frontends/PgnWriter.h"
+#include "frontends/StopSignals.h"
 #include "frontends/TestMode.h"
 #include "frontends/Version.h"
 #include "frontends/XboardMode.h"
@@ -139,6 +140,10 @@ int startUp(const std::vector<std::string>& args, Settings& settings) {
     printLine("Build version: " + Version::getBuildDate());
   }
   mode->run();
+  // A stop signal ended the run as the end of input would; the log says why. Test mode keeps
+  // writing no log.
+  if (StopSignals::received() != 0 && name != "test")
+    mode->log("Run stopped by " + StopSignals::name(StopSignals::received()) + ".");
   return 0;
 }
 

@@ -124,7 +124,7 @@ Move* ConsoleMode::readOpponentMove(Scene& scene, Color color, std::unique_ptr<M
     output_ << "Your move: " << std::flush;
     std::string text;
     do {
-      if (!std::getline(input_, text)) {
+      if (!readLine(input_, text)) {
         say("");  // ends the prompt's line
         return nullptr;
       }

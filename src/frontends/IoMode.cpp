@@ -27,6 +27,13 @@ void IoMode::log(const std::string& message) const {
   file.flush();
 }
 
+bool IoMode::readLine(std::istream& input, std::string& line) {
+  if (!std::getline(input, line)) return false;
+  // Without the end-of-input flag the line ended in a line feed.
+  if (!input.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
 std::string IoMode::dateText(std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);

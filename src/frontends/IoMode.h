@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ctime>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,10 @@ class IoMode {
   void log(const std::string& message) const;
   // The local date and time of a log line: "Sat Jan 20 23:21:36 CET 2007".
   static std::string dateText(std::time_t when);
+
+  // Reads one line without its line end into line; false at the end of input. A line that ends in
+  // CR LF loses the CR too; a CR anywhere else stays, also one that the input ends with.
+  static bool readLine(std::istream& input, std::string& line);
 
   // The 18 lines of the board picture, top line first.
   static std::vector<std::string> boardLines(const Board& board);

@@ -5,6 +5,7 @@
 #include "brain/BrainMap.h"
 #include "brain/OpeningBook.h"
 #include "frontends/PgnWriter.h"
+#include "frontends/StopSignals.h"
 #include "scene/Check.h"
 #include "scene/Scene.h"
 #include "scene/Varnek.h"
@@ -27,6 +28,12 @@ void TestMode::run() {
   PgnWriter pgn(Color::WHITE, pgnFileName_);
   int moveNumber = 0;
   while (true) {
+    // A stop signal ends the game between moves, with every move so far and no result; the book
+    // learns nothing from it.
+    if (StopSignals::received() != 0) {
+      pgn.finish("*");
+      return;
+    }
     if (sideToMove_ == Color::WHITE) ++moveNumber;
     std::cout << "Move #" << moveNumber << (sideToMove_ == Color::WHITE ? " WHITE" : " BLACK")
               << std::endl;

@@ -74,7 +74,7 @@ void XboardMode::run() {
   std::optional<std::string> opponentName = "unknown";
   std::string line;
   while (true) {
-    if (!std::getline(input_, line)) {
+    if (!readLine(input_, line)) {
       log("Got null!");
       break;
     }
@@ -300,7 +300,7 @@ bool XboardMode::editBoard() {
   std::array<std::optional<Square>, 64> squares;
   Color color = Color::WHITE;
   std::string line;
-  while (std::getline(input_, line)) {
+  while (readLine(input_, line)) {
     if (line == ".") break;
     if (line == "c") {
       color = Varnek::opposite(color);

@@ -37,8 +37,11 @@ std::string makeTempDirectory() {
   return pattern;
 }
 
-RunResult runVarnek(const std::vector<std::string>& args, const std::string& input,
-                    const std::string& directory, int timeLimitSeconds, std::size_t outputLimit) {
+namespace {
+
+RunResult runWith(const std::vector<std::string>& args, const std::string& input,
+                  const std::string& directory, int timeLimitSeconds, std::size_t outputLimit,
+                  const Stop* stop) {
   int in[2], out[2], err[2];
   // Close-on-exec, so that a child started from another thread at the same time holds none of
   // these pipes open.
@@ -56,6 +59,13 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
     dup2(out[1], 1);
     dup2(err[1], 2);
     for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+    // The stop signals start as a program started from a terminal finds them.
+    sigset_t all;
+    sigfillset(&all);
+    sigprocmask(SIG_UNBLOCK, &all, nullptr);
+    for (int number : {SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
+    if (stop)
+      for (int number : stop->ignoredAtStart) signal(number, SIG_IGN);
     if (chdir(directory.c_str()) != 0) _exit(127);
     execv(argv[0], argv.data());
     _exit(127);
@@ -69,10 +79,16 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
   RunResult run;
   std::size_t written = 0;
   int inFd = in[1];
+  // Where a stop is awaited the input is never closed: the program must not see its end.
+  int keptOpenFd = -1;
   if (input.empty()) {
-    close(inFd);
+    if (stop)
+      keptOpenFd = inFd;
+    else
+      close(inFd);
     inFd = -1;
   }
+  bool signalled = false;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeLimitSeconds);
   bool outOpen = true, errOpen = true;
   char buffer[65536];
@@ -97,7 +113,10 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
       ssize_t n = write(inFd, input.data() + written, input.size() - written);
       if (n > 0) written += static_cast<std::size_t>(n);
       if (n < 0 || written == input.size()) {
-        close(inFd);
+        if (stop)
+          keptOpenFd = inFd;
+        else
+          close(inFd);
         inFd = -1;
       }
     }
@@ -110,8 +129,13 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
         (i == 0 ? outOpen : errOpen) = false;
       }
     }
+    if (stop && !signalled && stop->when(run.out)) {
+      signalled = true;
+      for (int number : stop->signals) kill(child, number);
+    }
   }
   if (inFd >= 0) close(inFd);
+  if (keptOpenFd >= 0) close(keptOpenFd);
   close(out[0]);
   close(err[0]);
   int status = 0;
@@ -119,6 +143,19 @@ RunResult runVarnek(const std::vector<std::string>& args, const std::string& inp
   if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
+}
+
+}  // namespace
+
+RunResult runVarnek(const std::vector<std::string>& args, const std::string& input,
+                    const std::string& directory, int timeLimitSeconds, std::size_t outputLimit) {
+  return runWith(args, input, directory, timeLimitSeconds, outputLimit, nullptr);
+}
+
+RunResult runVarnekAndStop(const std::vector<std::string>& args, const std::string& input,
+                           const Stop& stop, const std::string& directory, int timeLimitSeconds,
+                           std::size_t outputLimit) {
+  return runWith(args, input, directory, timeLimitSeconds, outputLimit, &stop);
 }
 
 std::vector<std::string> lines(const std::string& text) {

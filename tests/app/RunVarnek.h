@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,26 @@ std::string makeTempDirectory();
 RunResult runVarnek(const std::vector<std::string>& args, const std::string& input = "",
                     const std::string& directory = makeTempDirectory(), int timeLimitSeconds = 60,
                     std::size_t outputLimit = 0);
+
+// Signals sent to a running program once its output shows it has come far enough.
+struct Stop {
+  using Predicate = std::function<bool(const std::string& out)>;
+  // Looked at after every piece of output; true once the program is where the signals should
+  // reach it.
+  Predicate when;
+  // Sent one right after the other.
+  std::vector<int> signals;
+  // Signals the program starts with ignored, as under nohup; the others start with their
+  // default action, whatever the test runner was started with.
+  std::vector<int> ignoredAtStart = {};
+};
+
+// Runs VARNEK_EXECUTABLE like runVarnek, but its standard input stays open after the input, so
+// the program waits where the input ends; it runs until the signals of stop end it, or until the
+// time or output limit stops a program that went on.
+RunResult runVarnekAndStop(const std::vector<std::string>& args, const std::string& input,
+                           const Stop& stop, const std::string& directory = makeTempDirectory(),
+                           int timeLimitSeconds = 60, std::size_t outputLimit = 0);
 
 std::vector<std::string> lines(const std::string& text);
 std::string readFile(const std::string& path);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <thread>
 
 #include "BookServer.h"
@@ -106,6 +107,20 @@ TEST_F(LearnGameTest, SimultaneousLearnersOnOneBookLoseNoGame) {
     others.run({static_cast<long long>(kLearners)});
     EXPECT_EQ(*others.getInteger("n"), 0) << "round " << round;
   }
+}
+
+// A stopped game has no result, so the book learns nothing from it.
+TEST_F(LearnGameTest, StoppedGameTeachesTheBookNothing) {
+  const testing_support::Stop stop{
+      [](const std::string& out) { return out.find("Move #10 WHITE") != std::string::npos; },
+      {SIGINT}};
+  const RunResult run = testing_support::runVarnekAndStop(
+      std::vector<std::string>{"--io-mode", "test", "--brain-mode", "simple_shannon"} + learn(), "",
+      stop, testing_support::makeTempDirectory(), 60, 4 << 20);
+  ASSERT_FALSE(run.timedOut || run.stoppedAtOutputLimit);
+  EXPECT_EQ(run.signal, SIGINT);
+  EXPECT_GE(count(lines(run.out), "Will move: "), 18);
+  EXPECT_EQ(totals(), "0 0/0/0");
 }
 
 TEST_F(LearnGameTest, BookOpeningPicksTheFirstMoveByTheBook) {

@@ -99,6 +99,20 @@ TEST_F(ConsoleSessionTest, EngineAsBlackMatesThePerson) {
                    "1.Pf2f3 Pd7d5 2.Pg2g4 Qd8d6 3.Ph2h3 Qd6g3  0-1", ""}));
 }
 
+// Typed or piped from a file made on Windows, every line ends in CR LF: the same game.
+TEST_F(ConsoleSessionTest, LinesEndingInCrLfGiveTheSameGame) {
+  const std::string input = "x  white\n\n  E2E4 \nn\ne4\nyes\nBc4\ny\nQh5\ny\nQxf7\ny\n";
+  std::string crlf;
+  for (char c : input) crlf += c == '\n' ? "\r\n" : std::string(1, c);
+  EXPECT_EQ(play(crlf), Session::lines(VARNEK_TEST_DATA "/console-scholars-mate.txt"));
+  Session lf;
+  lf.run("--brain-mode choose_first_from_list --logfile " + lf.path("varnek.log") + " --pgnfile " +
+             lf.path("games.pgn"),
+         input);
+  EXPECT_EQ(session.logLines(), lf.logLines());
+  EXPECT_EQ(pgn(), lf.pgnLines());
+}
+
 TEST_F(ConsoleSessionTest, AsBlackTheEngineOpensAndTheEndOfInputAbandonsTheGame) {
   EXPECT_EQ(withoutBoards(play("b\ne5\ny\n", "--verbose")),
             (Lines{"*** Varnek v1.12 (c) 2007-2026 the Varnek developers, varnek@example.org ***",

@@ -419,3 +419,32 @@ TEST_F(XboardSessionTest, CombinedModeRepliesWithACoordinateMove) {
   EXPECT_TRUE(output[3].starts_with("Hint: ") && isCoordinateMove(output[3].substr(6)))
       << output[3];
 }
+
+// Front-ends and files made on Windows end their lines in CR LF; such a session runs exactly as
+// with line feeds alone, edit lines and "quit" included. A CR anywhere else stays in the line,
+// also one at the end of input without a line feed.
+TEST_F(XboardSessionTest, LinesEndingInCrLfAreTheSameLines) {
+  const Lines input = {"xboard", "protover 2", "new", "Nf3",  "ping 1", "hint",   "force",
+                       "e4",     "a5a4",       "go",  "edit", "#",      "Ke1",    "Qd1",
+                       "c",      "Ke8",        ".",   "Qd7",  "quit",   "ping 99"};
+  const Lines output = play(input);
+  EXPECT_EQ(std::count_if(output.begin(), output.end(),
+                          [](const std::string& line) { return line.starts_with("move "); }),
+            3);
+  EXPECT_EQ(std::count(output.begin(), output.end(), "pong 1"), 1);
+  EXPECT_EQ(std::count(output.begin(), output.end(), "pong 99"), 0);
+
+  Session crlf;
+  std::string text;
+  for (const std::string& line : input) text += line + "\r\n";
+  const std::string args = "--io-mode xboard --brain-mode choose_first_from_list --logfile " +
+                           crlf.path("varnek.log") + " --pgnfile " + crlf.path("games.pgn");
+  EXPECT_EQ(crlf.run(args, text), output);
+  EXPECT_EQ(crlf.logLines(), session.logLines());
+  EXPECT_EQ(crlf.pgnLines(), pgn());
+
+  Session inner;
+  EXPECT_EQ(
+      inner.run("--io-mode xboard --logfile " + inner.path("varnek.log"), "ping 1\r2\r\nping 3\r"),
+      (Lines{"pong 1\r2", "pong 3\r"}));
+}
