@@ -1,6 +1,7 @@
 // The combined brain over whole self-play games, played the way test mode plays them: validate
 // the side to move, stop at a mate or when both sides are down to one piece, choose, keep the
-// scene before the move in the history, go on with a fresh successor.
+// scene before the move in the history, go on with a fresh successor, and release the successors
+// cached in the scene left.
 //
 // 1. Milliseconds per move of Brain::chooseMove (combined mode, random switch off) over every
 //    position of the deterministic game; it ends at ply 87, so all 87 positions are timed. Every
@@ -10,8 +11,8 @@
 // 2. Peak memory (getrusage ru_maxrss), each measured in a process of its own: the process alone,
 //    the deterministic game to its end, and 200 plies of self-play with the random switch on.
 //    A random game that ends early is followed by a new one until the plies of all games add up
-//    to 200; the ended games' histories stay alive, so every one of the 200 scenes (with the
-//    successors the brain cached in it) counts.
+//    to 200; the ended games' histories stay alive, so every one of the 200 history scenes
+//    counts.
 //
 //   bench_combined_game [repetitions]
 
@@ -72,6 +73,7 @@ class SelfPlay {
     history_.emplace_back(scene_, move);
     scene_ = scene_->successor(*move);
     side_ = Varnek::opposite(side_);
+    history_.back().getScene()->releaseSuccessors();
     return true;
   }
 

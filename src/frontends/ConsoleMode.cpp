@@ -115,6 +115,9 @@ void ConsoleMode::run() {
     say(std::string("Computer: ") + face + " " +
         (personMoves ? "" : Varnek::numberText(choice->getValue())));
     sideToMove_ = Varnek::opposite(sideToMove_);
+    // From here on the scene left is read only through the history (its pieces and the move
+    // played); the successors cached in it would only make a long game's memory grow.
+    history_.back().getScene()->releaseSuccessors();
   }
 }
 

@@ -75,5 +75,8 @@ void TestMode::run() {
     if (book_) book_->remember(scene_->getBoard(), sideToMove_, *move);
     scene_ = scene_->successor(*move);
     sideToMove_ = Varnek::opposite(sideToMove_);
+    // From here on the scene left is read only through the history (its pieces and the move
+    // played); the successors cached in it would only make a long game's memory grow.
+    history_.back().getScene()->releaseSuccessors();
   }
 }

@@ -52,6 +52,8 @@ class Move {
   Scene* getResultScene() const { return resultScene_.get(); }
   // Stores the successor; a move caches at most one.
   void setResultScene(std::unique_ptr<Scene> scene);
+  // Drops the cached successor, for a move of a scene that nothing will look ahead from again.
+  void releaseResultScene() { resultScene_.reset(); }
   // The moved piece after the move (the king for castling, the new piece for a promotion).
   Piece* getMovedPiece() const;
   // Same squares and type; unless ignored, also the same cached scene and promotion piece type.

@@ -98,6 +98,13 @@ Scene::~Scene() {
     std::launder(reinterpret_cast<Piece*>(storage_ + i * sizeof(Piece)))->~Piece();
 }
 
+void Scene::releaseSuccessors() {
+  // Pruned moves are in the store too: validation cached a successor for every move it tried.
+  for (Move& move : moveStore_) move.releaseResultScene();
+  for (std::size_t i = 0; i < storageUsed_; ++i)
+    std::launder(reinterpret_cast<Piece*>(storage_ + i * sizeof(Piece)))->setPath(nullptr);
+}
+
 void Scene::applyMove(const Move& move) {
   const int row = move.getFromY();
   switch (move.getType()) {

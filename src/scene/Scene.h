@@ -56,6 +56,10 @@ class Scene {
   double getMeanDistance(Color color, PieceType type) const;
   // The colour's pieces that some opponent move captures, in piece-list order.
   PieceList getAttackedPieces(Color color) const;
+  // Drops the successors cached in this scene's moves and the paths planned for its pieces. For a
+  // scene that the game has moved on from: its pieces and moves stay, so the history can still
+  // read them and the next scene still refers to the move played.
+  void releaseSuccessors();
   // The move that produced this scene; null for the initial and for a given position.
   const Move* getLastMove() const { return lastMove_; }
   bool areMovesValidated() const { return movesValidated_; }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "SceneBuilder.h"
+#include "scene/PiecePath.h"
 #include "scene/Scene.h"
 
 using namespace testing_support;
@@ -358,4 +360,35 @@ TEST(SceneTest, Queries) {
   EXPECT_EQ(attacked[0], scene->getPiece(7, 0));
   EXPECT_EQ(attacked[1], scene->getPiece(2, 3));
   EXPECT_EQ(scene->findKing(Color::BLACK), scene->getPiece(4, 7));
+}
+
+// A game keeps the scene before every move; what it still reads of that scene after moving on
+// must survive the release of the successors cached in it.
+TEST(SceneTest, ReleasedSuccessorsLeavePiecesMovesAndTheMovePlayed) {
+  auto before = testing_support::scene("Ke1 Pe5:2", "Ke8 Pd7 Nb8");
+  before->validateMoves(Color::BLACK);
+  // The opponent's moves and a planned path may cache successors too.
+  Move* reply = before->getMoves(Color::WHITE)[0];
+  reply->setResultScene(before->successor(*reply));
+  Piece* knight = before->getPiece(1, 7);
+  auto path = std::make_unique<PiecePath>(knight);
+  path->addStep(*find(before->getMoves(Color::BLACK), "b8c6"));
+  path->getStep(0).setResultScene(before->successor(path->getStep(0)));
+  knight->setPath(std::move(path));
+  const std::vector<std::string> whiteMoves = texts(before->getMoves(Color::WHITE));
+  const std::vector<std::string> blackMoves = texts(before->getMoves(Color::BLACK));
+  Move* played = find(before->getMoves(Color::BLACK), "d7d5");
+  std::unique_ptr<Scene> next = before->successor(*played);
+
+  before->releaseSuccessors();
+  for (Color color : {Color::WHITE, Color::BLACK})
+    for (const Move* move : before->getMoves(color)) EXPECT_EQ(move->getResultScene(), nullptr);
+  EXPECT_EQ(knight->getPath(), nullptr);
+  EXPECT_EQ(texts(before->getMoves(Color::WHITE)), whiteMoves);
+  EXPECT_EQ(texts(before->getMoves(Color::BLACK)), blackMoves);
+  EXPECT_EQ(before->getPiece(3, 6)->getType(), PieceType::PAWN);
+  // The next scene's last move is still the very move played, read for en passant.
+  EXPECT_EQ(next->getLastMove(), played);
+  auto captured = play(*next, Color::WHITE, "e5d6");
+  EXPECT_EQ(captured->getPieces(Color::BLACK).size(), 2u);
 }
