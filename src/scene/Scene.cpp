@@ -94,15 +94,13 @@ Piece* Scene::addPiece(const Piece& piece) {
 }
 
 Scene::~Scene() {
-  for (std::size_t i = 0; i < storageUsed_; ++i)
-    std::launder(reinterpret_cast<Piece*>(storage_ + i * sizeof(Piece)))->~Piece();
+  for (std::size_t i = 0; i < storageUsed_; ++i) storedPiece(i)->~Piece();
 }
 
 void Scene::releaseSuccessors() {
   // Pruned moves are in the store too: validation cached a successor for every move it tried.
   for (Move& move : moveStore_) move.releaseResultScene();
-  for (std::size_t i = 0; i < storageUsed_; ++i)
-    std::launder(reinterpret_cast<Piece*>(storage_ + i * sizeof(Piece)))->setPath(nullptr);
+  for (std::size_t i = 0; i < storageUsed_; ++i) storedPiece(i)->setPath(nullptr);
 }
 
 void Scene::applyMove(const Move& move) {

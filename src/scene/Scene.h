@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "scene/Board.h"
@@ -73,6 +74,10 @@ class Scene {
   void copyPieces(const Pieces& white, const Pieces& black);
   // Places a copy of the piece in the next free slot and returns it.
   Piece* addPiece(const Piece& piece);
+  // The piece constructed in storage slot i (below storageUsed_).
+  Piece* storedPiece(std::size_t i) {
+    return std::launder(reinterpret_cast<Piece*>(storage_ + i * sizeof(Piece)));
+  }
   void applyMove(const Move& move);
   void generateAllMoves(std::size_t expectedMoves);
   const std::vector<Move*>& movesFor(Color color) const;
