@@ -1,5 +1,6 @@
 #include "brain/OpeningBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -79,6 +80,13 @@ void OpeningBook::remember(const Board& before, Color color, const Move& move) {
   pendingScenes_.push_back(sceneKey(before));
   pendingColors_.push_back(colorText(color));
   pendingMoves_.push_back(Varnek::moveToText(move, true));
+}
+
+void OpeningBook::forgetLast(std::size_t count) {
+  const std::size_t kept = pendingMoves_.size() - std::min(count, pendingMoves_.size());
+  pendingScenes_.resize(kept);
+  pendingColors_.resize(kept);
+  pendingMoves_.resize(kept);
 }
 
 void OpeningBook::commitResult(int whiteWins, int draws, int blackWins) {

@@ -27,6 +27,9 @@ class OpeningBook {
   void resetPending();
   // Keeps the move, its side and the scene key of the board before it until commitResult.
   void remember(const Board& before, Color color, const Move& move);
+  // Forgets the last moves remembered, up to the count (fewer when fewer are remembered), so
+  // that moves taken back get no result. No database access.
+  void forgetLast(std::size_t count);
   // Adds the game's result to the row of every remembered move (inserting missing rows), then
   // resetPending. On a table keyed on scene, move and colour each row's write is atomic, so other
   // processes may learn into the same table. A failing statement throws and leaves the

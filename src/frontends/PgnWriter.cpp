@@ -67,11 +67,14 @@ PgnWriter::PgnWriter(Color engineColor, std::optional<std::string> fileName)
 PgnWriter::PgnWriter(PgnWriter&& other) noexcept
     : text_(std::move(other.text_)),
       moveText_(std::move(other.moveText_)),
+      moveStarts_(std::move(other.moveStarts_)),
+      gameBegun_(other.gameBegun_),
       lastColor_(other.lastColor_),
       moveNumber_(other.moveNumber_),
       fileName_(std::move(other.fileName_)) {
   other.text_.clear();
   other.moveText_.clear();
+  other.moveStarts_.clear();
   other.fileName_.reset();
 }
 
@@ -108,6 +111,8 @@ void PgnWriter::addMove(const Board& before, const Move& move) {
       text += Varnek::pieceLetter(*move.getPromoteTo(), true);
     }
   }
+  moveStarts_.push_back(moveText_.size());
+  gameBegun_ = true;
   moveText_ += text;
   moveText_ += ' ';
 }
@@ -119,7 +124,9 @@ void PgnWriter::finish(const std::string& result) {
     // Every move ends in a blank, so two blanks stand before the result.
     appendLine(moveText_ + " " + result);
     moveText_.clear();
+    moveStarts_.clear();
   }
+  gameBegun_ = false;
   if (fileName_ && !text_.empty()) {
     std::lock_guard<std::mutex> lock(fileMutex());
     std::ofstream file(*fileName_, std::ios::app);
@@ -141,14 +148,30 @@ void PgnWriter::finalize() noexcept {
 }
 
 void PgnWriter::takeMovesFrom(PgnWriter& replaced) {
-  if (replaced.moveText_.empty()) return;
+  if (!replaced.gameBegun_) return;
   moveText_ = std::move(replaced.moveText_);
+  moveStarts_ = std::move(replaced.moveStarts_);
+  gameBegun_ = true;
   lastColor_ = replaced.lastColor_;
   moveNumber_ = replaced.moveNumber_;
   replaced.text_.clear();
   replaced.moveText_.clear();
+  replaced.moveStarts_.clear();
+  replaced.gameBegun_ = false;
   replaced.lastColor_.reset();
   replaced.moveNumber_ = 0;
+}
+
+void PgnWriter::takeBack(int count) {
+  for (; count > 0 && !moveStarts_.empty(); --count) {
+    moveText_.resize(moveStarts_.back());
+    moveStarts_.pop_back();
+    // A move the writer counted as White's raised the number. The colours alternate, so the
+    // move before it had the other colour; with none left the next move is White's again.
+    if (lastColor_ == Color::WHITE) --moveNumber_;
+    lastColor_ =
+        moveStarts_.empty() ? std::nullopt : std::optional<Color>(Varnek::opposite(*lastColor_));
+  }
 }
 
 void PgnWriter::discard(std::unique_ptr<PgnWriter> writer) {
@@ -170,6 +193,7 @@ void PgnWriter::runPendingCleanups() {
     // One that could not be written is given up, not queued again.
     writer->text_.clear();
     writer->moveText_.clear();
+    writer->moveStarts_.clear();
   }
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "scene/Color.h"
 
@@ -37,9 +38,14 @@ class PgnWriter final {
   void finalize() noexcept;
   // Continues the game that the writer this one replaces has begun: its moves not yet written,
   // with their numbering, move over here, and its own tag lines are dropped, so it writes
-  // nothing and the game stays one record under this writer's tags. A writer without such
-  // moves is left as it is.
+  // nothing and the game stays one record under this writer's tags, also when all its moves
+  // were taken back. A writer that recorded no move since it was built or finished is left as
+  // it is.
   void takeMovesFrom(PgnWriter& replaced);
+  // Takes the last moves recorded back out of the move text, as many as it holds that are not
+  // written yet (up to the count): the numbering and colours go on as if they had never been
+  // recorded. Moves already written stay in the file.
+  void takeBack(int count);
 
   // Hands a writer that its owner no longer needs to the pending clean-ups, if it holds an
   // unfinished game; otherwise it is simply destroyed.
@@ -61,6 +67,11 @@ class PgnWriter final {
 
   std::string text_;
   std::string moveText_;
+  // Where each move of moveText_ begins, oldest first, so a move can be taken back.
+  std::vector<std::size_t> moveStarts_;
+  // A move was recorded since the writer was built or finished, though it may have been taken
+  // back: the writer holds a game begun.
+  bool gameBegun_ = false;
   std::optional<Color> lastColor_;
   int moveNumber_ = 0;
   std::optional<std::string> fileName_;

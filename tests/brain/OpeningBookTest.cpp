@@ -94,6 +94,25 @@ TEST_F(OpeningBookTest, MoveRememberedTwiceCountsTwice) {
   EXPECT_EQ(rowCount(), 1);
 }
 
+TEST_F(OpeningBookTest, ForgottenMovesGetNoResult) {
+  OpeningBook book(url(), kUser, kPassword);
+  book.remember(board(), Color::WHITE, move("e2e4"));
+  book.remember(board(), Color::BLACK, move("e7e5"));
+  book.remember(board(), Color::WHITE, move("d2d4"));
+  book.forgetLast(2);
+  book.remember(board(), Color::BLACK, move("d7d5"));
+  book.commitResult(1, 0, 0);
+  EXPECT_EQ(row(kInitial, "e2e4", "W"), "1/0/0");
+  EXPECT_EQ(row(kInitial, "d7d5", "B"), "1/0/0");
+  EXPECT_EQ(rowCount(), 2);
+
+  // More than are remembered forgets them all.
+  book.remember(board(), Color::WHITE, move("g1f3"));
+  book.forgetLast(3);
+  book.commitResult(0, 0, 1);
+  EXPECT_EQ(rowCount(), 2);
+}
+
 TEST_F(OpeningBookTest, CommitWithoutPendingMovesOnlyReloadsAverages) {
   OpeningBook book(url(), kUser, kPassword);
   book.remember(board(), Color::WHITE, move("e2e4"));

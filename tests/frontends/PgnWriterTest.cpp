@@ -143,6 +143,41 @@ TEST(PgnWriterTest, ReplacingWriterContinuesTheGameUnderItsOwnTags) {
   EXPECT_EQ(next.getMoveText(), "");
 }
 
+TEST(PgnWriterTest, TakenBackMovesLeaveTheMoveTextAndItsNumbering) {
+  std::string path = makeTempDirectory() + "/games.pgn";
+  PgnWriter pgn(Color::WHITE, path);
+  playOpening(pgn, {"e2e4", "e7e5", "g1f3"});
+  pgn.takeBack(1);
+  EXPECT_EQ(pgn.getMoveText(), "1.Pe2e4 Pe7e5 ");
+  playOpening(pgn, {"e2e4", "e7e5", "b1c3"}, 2);
+  EXPECT_EQ(pgn.getMoveText(), "1.Pe2e4 Pe7e5 2.Nb1c3 ");
+  // Back to White's move: the next move is Black's first.
+  pgn.takeBack(2);
+  playOpening(pgn, {"e2e4", "d7d5"}, 1);
+  EXPECT_EQ(pgn.getMoveText(), "1.Pe2e4 Pd7d5 ");
+  // More than it holds takes back all; the next move is White's first again.
+  pgn.takeBack(5);
+  EXPECT_EQ(pgn.getMoveText(), "");
+  playOpening(pgn, {"d2d4"});
+  pgn.finish("*");
+  // Moves already written stay written.
+  pgn.takeBack(1);
+  pgn.finish("?");
+  EXPECT_EQ(readFile(path), tags(kEngine, "opponent") + "[Result \"*\"]\n\n1.Pd2d4  *\n\n");
+
+  // A replacing writer continues a game whose moves were all taken back: one record, its tags.
+  auto emptied = std::make_unique<PgnWriter>(Color::BLACK, path);
+  playOpening(*emptied, {"e2e4"});
+  emptied->takeBack(1);
+  PgnWriter next(Color::WHITE, path);
+  next.takeMovesFrom(*emptied);
+  PgnWriter::discard(std::move(emptied));
+  PgnWriter::runPendingCleanups();
+  next.finish("*");
+  EXPECT_EQ(readFile(path), tags(kEngine, "opponent") + "[Result \"*\"]\n\n1.Pd2d4  *\n\n" +
+                                tags(kEngine, "opponent") + "\n");
+}
+
 TEST(PgnWriterTest, FileThatCannotBeOpenedFailsOnFinishButNotInACleanUp) {
   std::string path = makeTempDirectory() + "/missing/games.pgn";
   {
