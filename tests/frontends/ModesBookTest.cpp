@@ -13,6 +13,7 @@ namespace {
 
 const std::string kInitial = "RNBQKBNRPPPPPPPP________________________________pppppppprnbqkbnr";
 const std::string kAfterE4 = "RNBQKBNRPPPP_PPP____________P___________________pppppppprnbqkbnr";
+const std::string kAfterD4 = "RNBQKBNRPPP_PPPP___________P____________________pppppppprnbqkbnr";
 
 class ModesBookTest : public book_server::BookTest {
  protected:
@@ -41,6 +42,16 @@ TEST_F(ModesBookTest, ProtocolResultCommitsBothSidesMovesOrIsRefused) {
   EXPECT_NE(
       std::find(log.begin(), log.end(), "Unable to parse 'result'-parameter: \"* {Game aborted}\""),
       log.end());
+}
+
+// Moves taken back got the game's result too, so the book rated moves of games never played.
+TEST_F(ModesBookTest, ProtocolResultSkipsTakenBackMoves) {
+  EXPECT_EQ(play("--io-mode xboard --brain-mode choose_first_from_list",
+                 "new\ne2e4\nremove\nd2d4\nresult 1-0\nquit\n"),
+            (Lines{"move a7a5", "move a7a5"}));
+  EXPECT_EQ(row(kInitial, "d2d4", "W"), "1/0/0");
+  EXPECT_EQ(row(kAfterD4, "a7a5", "B"), "1/0/0");
+  EXPECT_EQ(rowCount(), 2);
 }
 
 TEST_F(ModesBookTest, ProtocolCombinedModeAnnouncesTheBookTermBeforeItsMove) {

@@ -137,6 +137,22 @@ std::string replayFault(const std::string& moveLine, const std::string& result) 
   return "";
 }
 
+// One record of a PGN file: its result and its move line (empty for a game without moves).
+struct Record {
+  std::string result;
+  std::string moveLine;
+};
+
+std::vector<Record> readRecords(const Lines& pgn) {
+  std::vector<Record> records;
+  for (const std::string& line : pgn) {
+    if (line.starts_with("[Event ") || records.empty()) records.emplace_back();
+    if (line.starts_with("[Result \"")) records.back().result = line.substr(9, line.size() - 11);
+    if (!line.empty() && !line.starts_with("[")) records.back().moveLine = line;
+  }
+  return records;
+}
+
 }  // namespace
 
 TEST_F(XboardSessionTest, AnswersTheHandshakeAndIgnoresWhatItNeedsNot) {
@@ -211,11 +227,8 @@ TEST_F(XboardSessionTest, IgnoresTheEchoOfItsMoveAlsoAfterTakingBack) {
   EXPECT_TRUE(
       logHas("got move 1 from opponent: from: D2, to: D4, movetype: REGULAR, next scene "
              "known: yes, "));
-  // Moves taken back stay in the game's record, which is written with "?" once discarded.
-  EXPECT_EQ(pgn(),
-            (Lines{"[Event \"opponent versus " + kEngine + "\"]", "[Site \"?\"]", "[Round \"1\"]",
-                   "[White \"opponent\"]", "[Black \"" + kEngine + "\"]", "[Result \"?\"]", "",
-                   "1.Pe2e4 Pa7a5 2.Ng1f3 Pa5a4 3.Pd2d4 Pa7a5  ?", ""}));
+  // The moves taken back left the game's record, which is written with "?" once discarded.
+  EXPECT_EQ(pgn(), record(Color::BLACK, "?", "1.Pd2d4 Pa7a5"));
 }
 
 TEST_F(XboardSessionTest, ForceModeRecordsBothSidesUntilGo) {
@@ -272,22 +285,78 @@ TEST_F(XboardSessionTest, EveryGameOfASessionReadsBackAsALegalGame) {
                    "move a4a5", "move a7a6", "move b7b5", "move a2a4", "move a7a5", "move b2b4",
                    "move a5b4", "move a2a4", "move a4a5"}));
 
-  // The records, each with its result and move line.
-  struct Record {
-    std::string result;
-    std::string moveLine;
-  };
-  std::vector<Record> records;
-  for (const std::string& line : pgn()) {
-    if (line.starts_with("[Event ") || records.empty()) records.emplace_back();
-    if (line.starts_with("[Result \"")) records.back().result = line.substr(9, line.size() - 11);
-    if (!line.empty() && !line.starts_with("[")) records.back().moveLine = line;
-  }
+  const std::vector<Record> records = readRecords(pgn());
   ASSERT_EQ(records.size(), 4u);
   const std::string results[] = {"1-0", "*", "*", "?"};
   for (std::size_t game = 0; game < records.size(); ++game) {
     EXPECT_EQ(records[game].result, results[game]) << "game " << game + 1;
     EXPECT_EQ(replayFault(records[game].moveLine, records[game].result), "")
+        << "game " << game + 1 << ": " << records[game].moveLine;
+  }
+}
+
+// "undo" and "remove" left the moves they took back in the game's record, so it showed moves
+// never played, a side moving twice in a row and a shifted numbering.
+TEST_F(XboardSessionTest, TakenBackMovesLeaveTheGamesRecord) {
+  const Lines taggedOnly = {"[Event \"opponent versus " + kEngine + "\"]",
+                            "[Site \"?\"]",
+                            "[Round \"1\"]",
+                            "[White \"opponent\"]",
+                            "[Black \"" + kEngine + "\"]",
+                            ""};
+  struct Case {
+    Lines input;
+    Lines pgn;
+  };
+  const Case cases[] = {
+      {{"new", "e2e4", "remove", "d2d4", "quit"}, record(Color::BLACK, "?", "1.Pd2d4 Pa7a5")},
+      {{"new", "e2e4", "undo", "undo", "d2d4", "quit"}, record(Color::BLACK, "?", "1.Pd2d4 Pa7a5")},
+      // In force mode: the numbering goes on from the moves that stand.
+      {{"new", "force", "e2e4", "e7e5", "undo", "d7d5", "Nf3", "quit"},
+       record(Color::BLACK, "?", "1.Pe2e4 Pd7d5 2.Ng1f3")},
+      {{"new", "force", "e2e4", "e7e5", "Nf3", "Nc6", "remove", "Nc3", "go", "quit"},
+       record(Color::BLACK, "?", "1.Pe2e4 Pe7e5 2.Nb1c3 Pa7a5")},
+      // After go took the record over.
+      {{"new", "force", "e4", "e5", "go", "Nc6", "remove", "Nf6", "quit"},
+       record(Color::WHITE, "?", "1.Pe2e4 Pe7e5 2.Pa2a4 Ng8f6 3.Pa4a5")},
+      // Every move taken back: a game without moves.
+      {{"new", "e4", "remove", "quit"}, taggedOnly},
+      // A remove with a single move in the history changes nothing.
+      {{"new", "force", "e4", "remove", "e5", "quit"}, record(Color::BLACK, "?", "1.Pe2e4 Pe7e5")},
+      // The mate wrote the record: a takeback reaches only moves recorded since, here one of two.
+      {{"new", "force", "e4", "e5", "Bc4", "Nc6", "Qh5", "Nf6", "Qxf7", "undo", "Qf3", "remove",
+        "quit"},
+       record(Color::BLACK, "1-0", "1.Pe2e4 Pe7e5 2.Bf1c4 Nb8c6 3.Qd1h5 Ng8f6 4.Qh5xf7")},
+  };
+  int game = 0;
+  for (const Case& c : cases) {
+    const std::string name = "game" + std::to_string(++game) + ".pgn";
+    play(c.input,
+         "--io-mode xboard --brain-mode choose_first_from_list --pgnfile " + session.path(name));
+    EXPECT_EQ(session.pgnLines(name), c.pgn) << "case " << game;
+  }
+}
+
+// Takebacks in and out of force mode, before and after go, over three games: each record holds
+// exactly the moves that stand in its game, and reads back as a legal game.
+TEST_F(XboardSessionTest, GamesWithTakebacksReadBackAsTheGamesPlayed) {
+  EXPECT_EQ(play({// The engine as Black; both commands outside force mode.
+                  "new", "e4", "Nf3", "remove", "d4", "undo", "undo", "c4",
+                  // Force mode, then the engine joins as Black, then as White.
+                  "new", "force", "e4", "e5", "Nf3", "undo", "Nc3", "go", "Bc4", "remove", "force",
+                  "d4", "d5", "go",
+                  // The engine as White; its own first move taken back, then played again.
+                  "new", "go", "e5", "remove", "d5", "undo", "undo", "undo", "go", "quit"}),
+            (Lines{"move a7a5", "move a5a4", "move a5a4", "move a5a4", "move a7a5", "move a5a4",
+                   "move f1b5", "move a2a4", "move a4a5", "move a4a5", "move a2a4"}));
+  const std::vector<Record> records = readRecords(pgn());
+  const Record expected[] = {{"*", "1.Pe2e4 Pa7a5 2.Pc2c4 Pa5a4  *"},
+                             {"*", "1.Pe2e4 Pe7e5 2.Nb1c3 Pa7a5 3.Pd2d4 Pd7d5 4.Bf1b5  *"},
+                             {"?", "1.Pa2a4  ?"}};
+  ASSERT_EQ(records.size(), std::size(expected));
+  for (std::size_t game = 0; game < records.size(); ++game) {
+    EXPECT_EQ(records[game].moveLine, expected[game].moveLine) << "game " << game + 1;
+    EXPECT_EQ(replayFault(records[game].moveLine, expected[game].result), "")
         << "game " << game + 1 << ": " << records[game].moveLine;
   }
 }
