@@ -75,6 +75,7 @@ PgnWriter::PgnWriter(PgnWriter&& other) noexcept
   other.text_.clear();
   other.moveText_.clear();
   other.moveStarts_.clear();
+  other.gameBegun_ = false;
   other.fileName_.reset();
 }
 

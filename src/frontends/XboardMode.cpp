@@ -365,8 +365,8 @@ void XboardMode::takeBack(int moves) {
   scene_ = before;
   history_.erase(history_.end() - moves, history_.end());
   // The moves taken back leave the game's record and the book's remembered moves too, so both
-  // hold the game as it is played. Each holds the game's newest moves last, and at most those
-  // since its record was written or the book learned a result; older moves stay as they are.
+  // hold the game as it is played. Both keep the newest moves last; the writer drops only moves
+  // it has not written yet, the book only moves it has not learned a result for.
   if (pgn_) pgn_->takeBack(moves);
   if (book_) book_->forgetLast(static_cast<std::size_t>(moves));
   // The move number never falls below 1, however the sides were switched in between.
